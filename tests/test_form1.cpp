@@ -1,0 +1,650 @@
+// The main window driven as a person would: clicks, keys and typing on the real widgets.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTextLayout>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+
+#include "model/recompute.h"
+#include "view/canvas.h"
+#include "window/form1.h"
+#include "window/picture_box.h"
+#include "window/toolkit.h"
+
+using namespace tarvelo;
+
+namespace {
+
+// A window whose message box is a stand-in that records each message, together with how
+// many lines the picture held when it was shown.
+struct Window {
+  struct Shown {
+    QString message;
+    std::uint64_t linesBefore;
+  };
+  std::vector<Shown> messages;
+  std::unique_ptr<Form1> form;
+
+  Window() {
+    form = std::make_unique<Form1>([this](const QString& message) {
+      messages.push_back({message, form->Picture().LinesDrawn()});
+    });
+  }
+
+  template <typename T = QWidget>
+  T* Get(const char* name) const {
+    auto* control = form->findChild<T*>(QString::fromLatin1(name));
+    if (!control) qFatal("no control named %s", name);
+    return control;
+  }
+  QString Text(const char* name) const { return Get<QLineEdit>(name)->text(); }
+  void SetText(const char* name, const QString& text) const { Get<QLineEdit>(name)->setText(text); }
+  void Click(const char* name) const { QTest::mouseClick(Get<QPushButton>(name), Qt::LeftButton); }
+  std::uint64_t Lines() const { return form->Picture().LinesDrawn(); }
+  const QImage& Image() const { return form->Picture().Picture().Image(); }
+
+  // Shows the window and makes it the active one, as a person would find it.
+  void ShowActive() const {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+};
+
+QPoint Centre(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = false;
+  option.state |= QStyle::State_Horizontal;
+  if (bar->orientation() == Qt::Vertical) option.state &= ~QStyle::State_Horizontal;
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+// The colour of the picture at a point given in twips of the drawing area.
+QColor PixelAt(const QImage& image, int xTwips, int yTwips) {
+  const qreal ratio = image.devicePixelRatio();
+  return image.pixelColor(static_cast<int>(xTwips / double{kTwipsPerPixel} * ratio),
+                          static_cast<int>(yTwips / double{kTwipsPerPixel} * ratio));
+}
+
+bool IsBlank(const QImage& image) {
+  const QRgb background = ToQColor(kDarkGrey).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != background) return false;
+    }
+  }
+  return true;
+}
+
+const QString kZeroMessage = QString::fromUtf8(kZeroProductMessage.data(),
+                                               static_cast<qsizetype>(kZeroProductMessage.size()));
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpState();
+  void startUpGeometry_data();
+  void startUpGeometry();
+  void startUpLooks();
+  void arrowClickConvertsAndDraws();
+  void keysAndTroughStepByOne_data();
+  void keysAndTroughStepByOne();
+  void dragGivesOneChangeOnRelease();
+  void conversions_data();
+  void conversions();
+  void zeroProductShowsMessageAndRedrawsOnce_data();
+  void zeroProductShowsMessageAndRedrawsOnce();
+  void crossPointSliderToMiddleMeetsZero();
+  void reciprocalTakesEffectAtNextMove();
+  void scaleSliderRunsScaleFieldThenRecomputes();
+  void typedScale_data();
+  void typedScale();
+  void typedScaleDrawsNothing();
+  void colourBarSetsLineColourOnly();
+  void trailStaysUntilCleared();
+  void tabOrder();
+  void accessKeys_data();
+  void accessKeys();
+  void closingEndsProgram_data();
+  void closingEndsProgram();
+  void conversionCaptionsFitOnTwoLines();
+  void messageHasGlyphs();
+  void anyTextIsTolerated();
+};
+
+void Form1Test::startUpState() {
+  Window w;
+  const Form1& form = *w.form;
+  QCOMPARE(form.Direction(), false);
+  QCOMPARE(form.Locked(), false);
+  QCOMPARE(form.Scale(), 1.0);
+  QCOMPARE(form.LineColour(), Colour{65535});
+  QCOMPARE(form.DrawingAreaSide(), std::int16_t{7000});
+  QCOMPARE(form.windowTitle(), QStringLiteral("Tarvelo"));
+  QCOMPARE(form.OuterSizeTwips(), QSize(12000, 8500));
+
+  for (const char* name : {"ABC_TXT(0)", "ABC_TXT(1)", "ABC_TXT(2)", "D_TXT", "MaxArea_TXT"}) {
+    QCOMPARE(w.Text(name), QStringLiteral("1"));
+  }
+  for (const char* name : {"ABG_TXT(0)", "ABG_TXT(1)", "ABG_TXT(2)"}) {
+    QCOMPARE(w.Text(name), QStringLiteral("-1"));
+  }
+  struct Range {
+    const char* name;
+    int min, max, value;
+  };
+  for (const Range& r : {Range{"ABC_HSB(0)", 1, 200, 100}, Range{"ABC_HSB(1)", 1, 200, 100},
+                         Range{"ABC_HSB(2)", 1, 200, 100}, Range{"D_HSB", 1, 200, 100},
+                         Range{"ABG_HSB(0)", 0, 200, 100}, Range{"ABG_HSB(1)", 0, 200, 100},
+                         Range{"ABG_HSB(2)", 0, 200, 100}, Range{"Area_VSB", 1, 100, 50},
+                         Range{"color_HSB(0)", 0, 255, 255}, Range{"color_HSB(1)", 0, 255, 255},
+                         Range{"color_HSB(2)", 0, 255, 255}}) {
+    const auto* bar = w.Get<QScrollBar>(r.name);
+    QVERIFY2(bar->minimum() == r.min && bar->maximum() == r.max && bar->value() == r.value,
+             r.name);
+  }
+  for (const char* name : {"ABC_CHK(0)", "ABC_CHK(1)", "ABC_CHK(2)", "D_CHK", "ABG_CHK(0)",
+                           "ABG_CHK(1)", "ABG_CHK(2)"}) {
+    const auto* box = w.Get<QCheckBox>(name);
+    QVERIFY2(!box->isChecked() && box->text() == QStringLiteral("Exp 1/t"), name);
+  }
+  QCOMPARE(w.Lines(), std::uint64_t{0});
+  QVERIFY(IsBlank(w.Image()));
+  QVERIFY(w.messages.empty());
+}
+
+void Form1Test::startUpGeometry_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("twips");  // left, top, width, height
+  QTest::newRow("Picture1") << "Picture1" << QRect(240, 120, 7000, 7000);
+  QTest::newRow("Area_VSB") << "Area_VSB" << QRect(7300, 100, 300, 7000);
+  QTest::newRow("Title_LBL") << "Title_LBL" << QRect(7700, 0, 4000, 500);
+  QTest::newRow("color_HSB(2)") << "color_HSB(2)" << QRect(7700, 1200, 4000, 350);
+  QTest::newRow("exit_BTN") << "exit_BTN" << QRect(7700, 1550, 2000, 400);
+  QTest::newRow("CLS_BTN") << "CLS_BTN" << QRect(9700, 1550, 2000, 400);
+  QTest::newRow("MaxArea_TXT") << "MaxArea_TXT" << QRect(7700, 2000, 1000, 250);
+  QTest::newRow("ABG_HSB(1)") << "ABG_HSB(1)" << QRect(7700, 3100, 3000, 300);
+  QTest::newRow("ABG_TXT(2)") << "ABG_TXT(2)" << QRect(7700, 4100, 3000, 500);
+  QTest::newRow("ABG_CHK(0)") << "ABG_CHK(0)" << QRect(11000, 2300, 1000, 400);
+  QTest::newRow("ABCDtoABG_BTN") << "ABCDtoABG_BTN" << QRect(7700, 4700, 2000, 800);
+  QTest::newRow("ABGtoABCD_BTN") << "ABGtoABCD_BTN" << QRect(9700, 4700, 2000, 800);
+  QTest::newRow("ABC_HSB(2)") << "ABC_HSB(2)" << QRect(7700, 6300, 3000, 300);
+  QTest::newRow("ABC_CHK(1)") << "ABC_CHK(1)" << QRect(11000, 5900, 1000, 400);
+  QTest::newRow("D_HSB") << "D_HSB" << QRect(7700, 6700, 3000, 300);
+  QTest::newRow("D_CHK") << "D_CHK" << QRect(11000, 6700, 1000, 400);
+  QTest::newRow("ABC_TXT(0)") << "ABC_TXT(0)" << QRect(0, 7200, 1500, 500);
+  QTest::newRow("Label(1)") << "Label(1)" << QRect(4000, 7200, 1500, 500);
+  QTest::newRow("ABC_TXT(2)") << "ABC_TXT(2)" << QRect(5000, 7200, 1500, 500);
+  QTest::newRow("D_TXT") << "D_TXT" << QRect(7500, 7200, 1500, 500);
+  QTest::newRow("LastLabel") << "LastLabel" << QRect(9000, 7200, 1500, 500);
+}
+
+void Form1Test::startUpGeometry() {
+  QFETCH(QString, name);
+  QFETCH(QRect, twips);
+  Window w;
+  const QWidget* control = w.Get(name.toLatin1().constData());
+  QCOMPARE(QRect(toolkit::Left(control), toolkit::Top(control), toolkit::Width(control),
+                 toolkit::Height(control)),
+           twips);
+  // On screen: 15 twips to a pixel, each edge rounded to the nearest pixel.
+  const QRect pixels(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), 0, 0);
+  QCOMPARE(control->geometry().topLeft(), pixels.topLeft());
+  QCOMPARE(control->geometry().right() + 1, TwipsToPixels(twips.left() + twips.width()));
+  QCOMPARE(control->geometry().bottom() + 1, TwipsToPixels(twips.top() + twips.height()));
+}
+
+void Form1Test::startUpLooks() {
+  Window w;
+  QCOMPARE(w.Get<QPushButton>("ABCDtoABG_BTN")->text(), QStringLiteral("Equation to Cross Points &E"));
+  QCOMPARE(w.Get<QPushButton>("ABGtoABCD_BTN")->text(), QStringLiteral("Cross Points to Equation &P"));
+  QCOMPARE(w.Get<QPushButton>("exit_BTN")->text(), QStringLiteral("Exit &X"));
+  QCOMPARE(w.Get<QPushButton>("CLS_BTN")->text(), QStringLiteral("Picture Clear &C  "));
+  QCOMPARE(w.Get<QLabel>("Title_LBL")->text(), QStringLiteral("Tarvelo 0.1"));
+  QCOMPARE(w.Get<QLabel>("Label(0)")->text(), QStringLiteral("x+"));
+  QCOMPARE(w.Get<QLabel>("Label(2)")->text(), QStringLiteral("z+"));
+  QCOMPARE(w.Get<QLabel>("LastLabel")->text(), QStringLiteral("=0"));
+  QCOMPARE(w.Get<QLabel>("Title_LBL")->palette().color(QPalette::Window), QColor(255, 255, 0));
+  QCOMPARE(w.form->palette().color(QPalette::Window), QColor(192, 192, 192));
+  for (const char* name : {"ABC_TXT(1)", "D_TXT", "ABG_TXT(0)", "Label(1)", "LastLabel"}) {
+    QVERIFY2(w.Get(name)->font().pointSize() == 21, name);
+  }
+  QCOMPARE(w.Get("MaxArea_TXT")->font().pointSize(), 14);
+  for (QWidget* control : w.form->findChildren<QWidget*>()) {
+    if (control->objectName().isEmpty()) continue;  // the parts inside a control
+    QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+  }
+}
+
+void Form1Test::arrowClickConvertsAndDraws() {
+  Window w;
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>("ABC_HSB(1)");
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar, QStyle::SC_ScrollBarAddLine));
+  QCOMPARE(bar->value(), 101);
+  QCOMPARE(w.Text("ABC_TXT(1)"), QStringLiteral("0.2513"));
+  QCOMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("-1"));
+  QCOMPARE(w.Text("ABG_TXT(1)"), QStringLiteral("-3.9793"));
+  QCOMPARE(w.Text("ABG_TXT(2)"), QStringLiteral("-1"));
+  QCOMPARE(w.form->Direction(), true);
+  QCOMPARE(w.Lines(), std::uint64_t{4});  // beta at -3.98 leaves the area: edges 4, 5 dropped
+  // The x axis in white; its negative end is where the triangle's alpha corner lies.
+  QCOMPARE(PixelAt(w.Image(), 3500, 3500), QColor(Qt::white));
+
+  QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(bar, QStyle::SC_ScrollBarSubLine));
+  QCOMPARE(bar->value(), 100);
+  QCOMPARE(w.Text("ABC_TXT(1)"), QStringLiteral("-0.2513"));
+  QCOMPARE(w.Text("ABG_TXT(1)"), QStringLiteral("3.9793"));
+}
+
+void Form1Test::keysAndTroughStepByOne_data() {
+  QTest::addColumn<int>("key");  // 0: a click in the trough after the thumb
+  QTest::addColumn<int>("expected");
+  QTest::newRow("right arrow key") << int(Qt::Key_Right) << 101;
+  QTest::newRow("left arrow key") << int(Qt::Key_Left) << 99;
+  QTest::newRow("page down key") << int(Qt::Key_PageDown) << 101;
+  QTest::newRow("page up key") << int(Qt::Key_PageUp) << 99;
+  QTest::newRow("trough click") << 0 << 101;
+}
+
+void Form1Test::keysAndTroughStepByOne() {
+  QFETCH(int, key);
+  QFETCH(int, expected);
+  Window w;
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>("D_HSB");
+  QSignalSpy changes(bar, &QScrollBar::valueChanged);
+  if (key == 0) {
+    const QPoint thumb = Centre(bar, QStyle::SC_ScrollBarSlider);
+    const QPoint addPage = Centre(bar, QStyle::SC_ScrollBarAddPage);
+    QVERIFY(addPage.x() > thumb.x());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, addPage);
+  } else {
+    bar->setFocus();
+    QTest::keyClick(bar, static_cast<Qt::Key>(key));
+  }
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(bar->value(), expected);
+  QCOMPARE(w.Lines(), std::uint64_t{6});
+  QCOMPARE(w.form->Direction(), true);
+}
+
+void Form1Test::dragGivesOneChangeOnRelease() {
+  Window w;
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>("ABG_HSB(0)");
+  QSignalSpy changes(bar, &QScrollBar::valueChanged);
+  const QPoint thumb = Centre(bar, QStyle::SC_ScrollBarSlider);
+  QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+  for (int dx = 5; dx <= 40; dx += 5) QTest::mouseMove(bar, thumb + QPoint(dx, 0));
+  QCOMPARE(changes.count(), 0);
+  QCOMPARE(w.Lines(), std::uint64_t{0});
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(40, 0));
+  QCOMPARE(changes.count(), 1);
+  QVERIFY(bar->value() > 100);
+  QCOMPARE(w.form->Direction(), false);
+  QVERIFY(w.Lines() > 0);
+}
+
+void Form1Test::conversions_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("sources");
+  QTest::addColumn<QString>("d");
+  QTest::addColumn<QStringList>("targets");
+  QTest::newRow("equation to cross points")
+      << "ABCDtoABG_BTN" << QStringList{"1", "2", "4"} << "1" << QStringList{"-1", "-0.5", "-0.25"};
+  QTest::newRow("cross points to equation")
+      << "ABGtoABCD_BTN" << QStringList{"2", "-4", "0.5"} << "1" << QStringList{"-0.5", "0.25", "-2"};
+  QTest::newRow("start-up equation") << "ABCDtoABG_BTN" << QStringList{"1", "1", "1"} << "1"
+                                     << QStringList{"-1", "-1", "-1"};
+  QTest::newRow("start-up cross points") << "ABGtoABCD_BTN" << QStringList{"-1", "-1", "-1"} << "1"
+                                         << QStringList{"1", "1", "1"};
+  QTest::newRow("typed with blanks and junk") << "ABCDtoABG_BTN" << QStringList{" 3", "1,5", "2x"}
+                                              << "1" << QStringList{"-0.3333", "-1", "-0.5"};
+  QTest::newRow("d of zero collapses the triangle")
+      << "ABCDtoABG_BTN" << QStringList{"1", "2", "3"} << "0" << QStringList{"0", "0", "0"};
+}
+
+void Form1Test::conversions() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, sources);
+  QFETCH(QString, d);
+  QFETCH(QStringList, targets);
+  Window w;
+  const bool fromEquation = button == QStringLiteral("ABCDtoABG_BTN");
+  const char* source[3] = {"ABC_TXT(0)", "ABC_TXT(1)", "ABC_TXT(2)"};
+  const char* target[3] = {"ABG_TXT(0)", "ABG_TXT(1)", "ABG_TXT(2)"};
+  if (!fromEquation) std::swap(source, target);
+  for (int i = 0; i < 3; ++i) w.SetText(source[i], sources[i]);
+  w.SetText("D_TXT", d);
+  w.Click(button.toLatin1().constData());
+  for (int i = 0; i < 3; ++i) {
+    QCOMPARE(w.Text(target[i]), targets[i]);
+    QCOMPARE(w.Text(source[i]), sources[i]);
+  }
+  QCOMPARE(w.Text("D_TXT"), d);
+  QCOMPARE(w.form->Direction(), fromEquation);
+  QVERIFY(w.messages.empty());
+  QVERIFY(w.Lines() >= 3);  // the axes at least
+}
+
+void Form1Test::zeroProductShowsMessageAndRedrawsOnce_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("coefficient b is 0") << "ABCDtoABG_BTN" << "ABC_TXT(1)" << "0";
+  QTest::newRow("coefficient a is no number") << "ABCDtoABG_BTN" << "ABC_TXT(0)" << "abc";
+  QTest::newRow("coefficient c is empty") << "ABCDtoABG_BTN" << "ABC_TXT(2)" << "";
+  QTest::newRow("gamma is 0") << "ABGtoABCD_BTN" << "ABG_TXT(2)" << "0";
+}
+
+void Form1Test::zeroProductShowsMessageAndRedrawsOnce() {
+  QFETCH(QString, button);
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  Window w;
+  w.SetText(field.toLatin1().constData(), text);
+  const QStringList before = {w.Text("ABC_TXT(0)"), w.Text("ABC_TXT(1)"), w.Text("ABC_TXT(2)"),
+                              w.Text("ABG_TXT(0)"), w.Text("ABG_TXT(1)"), w.Text("ABG_TXT(2)")};
+  w.Click(button.toLatin1().constData());
+  QCOMPARE(w.messages.size(), std::size_t{1});
+  QCOMPARE(w.messages[0].message, kZeroMessage);
+  QCOMPARE(w.messages[0].linesBefore, std::uint64_t{0});  // the redraw comes after the box
+  const QStringList after = {w.Text("ABC_TXT(0)"), w.Text("ABC_TXT(1)"), w.Text("ABC_TXT(2)"),
+                             w.Text("ABG_TXT(0)"), w.Text("ABG_TXT(1)"), w.Text("ABG_TXT(2)")};
+  QCOMPARE(after, before);
+  // One redraw: three axes, and the triangle of the cross-point texts as they stand.
+  QCOMPARE(w.Lines(), std::uint64_t{6});
+}
+
+void Form1Test::crossPointSliderToMiddleMeetsZero() {
+  Window w;
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>("ABG_HSB(0)");
+  bar->setFocus();
+  QTest::keyClick(bar, Qt::Key_Left);
+  QCOMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("-0.01"));
+  QCOMPARE(w.Text("ABC_TXT(0)"), QStringLiteral("100"));
+  QCOMPARE(w.form->Direction(), false);
+  QVERIFY(w.messages.empty());
+  QTest::keyClick(bar, Qt::Key_Right);
+  QCOMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("0"));
+  QCOMPARE(w.Text("ABC_TXT(0)"), QStringLiteral("100"));
+  QCOMPARE(w.messages.size(), std::size_t{1});
+  QCOMPARE(w.messages[0].message, kZeroMessage);
+}
+
+void Form1Test::reciprocalTakesEffectAtNextMove() {
+  Window w;
+  w.ShowActive();
+  auto* tick = w.Get<QCheckBox>("ABC_CHK(0)");
+  QTest::mouseClick(tick, Qt::LeftButton);
+  QVERIFY(tick->isChecked());
+  QCOMPARE(w.Text("ABC_TXT(0)"), QStringLiteral("1"));
+  QCOMPARE(w.Lines(), std::uint64_t{0});
+  auto* bar = w.Get<QScrollBar>("ABC_HSB(0)");
+  bar->setFocus();
+  QTest::keyClick(bar, Qt::Key_Right);
+  QCOMPARE(w.Text("ABC_TXT(0)"), QStringLiteral("3.98"));
+  QCOMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("-0.2513"));
+}
+
+void Form1Test::scaleSliderRunsScaleFieldThenRecomputes() {
+  Window w;
+  w.ShowActive();
+  // Cross points typed or set by their sliders are replaced by those of the equation.
+  w.SetText("ABG_TXT(1)", QStringLiteral("5"));
+  auto* field = w.Get<QLineEdit>("MaxArea_TXT");
+  QSignalSpy fieldChanges(field, &QLineEdit::textChanged);
+  auto* bar = w.Get<QScrollBar>("Area_VSB");
+  bar->setFocus();
+  QTest::keyClick(bar, Qt::Key_Down);  // Min is at the top: down grows the scale
+  QCOMPARE(bar->value(), 51);
+  QCOMPARE(fieldChanges.count(), 1);
+  QCOMPARE(field->text(), QStringLiteral("1.047"));
+  QCOMPARE(w.form->Scale(), 1.047);
+  QCOMPARE(w.form->Direction(), true);
+  QCOMPARE(w.Text("ABG_TXT(1)"), QStringLiteral("-1"));
+  QCOMPARE(w.Lines(), std::uint64_t{6});
+
+  QTest::keyClick(bar, Qt::Key_Home);
+  QCOMPARE(field->text(), QStringLiteral("0.01"));
+  QCOMPARE(w.form->Scale(), 0.01);
+  QTest::keyClick(bar, Qt::Key_End);
+  QCOMPARE(field->text(), QStringLiteral("100"));
+  QCOMPARE(w.form->Scale(), 100.0);
+}
+
+void Form1Test::typedScale_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("rounded to four decimals, text kept") << "2.34567" << 2.3457 << "2.34567";
+  QTest::newRow("negative") << "-2" << -2.0 << "-2";
+  QTest::newRow("zero puts 1 back") << "0" << 1.0 << "1";
+  QTest::newRow("rounds to zero puts 1 back") << "0.00004" << 1.0 << "1";
+  QTest::newRow("no number puts 1 back") << "x" << 1.0 << "1";
+  QTest::newRow("too large puts 1 back") << "1e999" << 1.0 << "1";
+}
+
+void Form1Test::typedScale() {
+  QFETCH(QString, typed);
+  QFETCH(double, scale);
+  QFETCH(QString, shown);
+  Window w;
+  w.ShowActive();
+  auto* field = w.Get<QLineEdit>("MaxArea_TXT");
+  field->setFocus();
+  field->selectAll();
+  field->insert(typed);  // one edit, as a paste
+  QCOMPARE(field->text(), shown);
+  QCOMPARE(w.form->Scale(), scale);
+}
+
+void Form1Test::typedScaleDrawsNothing() {
+  Window w;
+  w.ShowActive();
+  auto* field = w.Get<QLineEdit>("MaxArea_TXT");
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClick(field, Qt::Key_Backspace);  // the field is never left empty
+  QCOMPARE(field->text(), QStringLiteral("1"));
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, QStringLiteral("0"));
+  QCOMPARE(field->text(), QStringLiteral("10"));
+  QCOMPARE(w.form->Scale(), 10.0);
+  QCOMPARE(w.Lines(), std::uint64_t{0});
+  QVERIFY(IsBlank(w.Image()));
+  // The next recompute draws at the new scale: the triangle shrinks to a tenth.
+  w.Click("ABCDtoABG_BTN");
+  QCOMPARE(w.Lines(), std::uint64_t{6});
+  const QColor yellow(255, 255, 0);
+  QCOMPARE(PixelAt(w.Image(), 3500 - 329, 3500 + 120), yellow);  // (-0.1, 0, 0) on screen
+}
+
+void Form1Test::colourBarSetsLineColourOnly() {
+  Window w;
+  w.ShowActive();
+  auto* red = w.Get<QScrollBar>("color_HSB(0)");
+  red->setFocus();
+  QTest::keyClick(red, Qt::Key_Left);
+  QCOMPARE(w.form->LineColour(), Rgb(254, 255, 255));
+  QCOMPARE(w.Get<QLabel>("Title_LBL")->palette().color(QPalette::Window), QColor(254, 255, 255));
+  QCOMPARE(w.Lines(), std::uint64_t{0});
+  auto* blue = w.Get<QScrollBar>("color_HSB(2)");
+  blue->setValue(0);
+  QCOMPARE(w.form->LineColour(), Rgb(254, 255, 0));
+  w.Click("ABCDtoABG_BTN");
+  // The triangle's edge from alpha to beta at x = 211 is in the new colour.
+  QCOMPARE(PixelAt(w.Image(), 211, 3500), QColor(254, 255, 0));
+}
+
+void Form1Test::trailStaysUntilCleared() {
+  Window w;
+  w.ShowActive();
+  w.Click("ABCDtoABG_BTN");  // triangle at the negative ends of the axes
+  const QColor yellow(255, 255, 0);
+  QCOMPARE(PixelAt(w.Image(), 211, 3500), yellow);
+  w.SetText("ABC_TXT(0)", QStringLiteral("-1"));
+  w.SetText("ABC_TXT(1)", QStringLiteral("-1"));
+  w.SetText("ABC_TXT(2)", QStringLiteral("-1"));
+  w.Click("ABCDtoABG_BTN");  // and at the positive ends
+  QCOMPARE(PixelAt(w.Image(), 6788, 3500), yellow);
+  QCOMPARE(PixelAt(w.Image(), 211, 3500), yellow);  // the first is still there
+
+  // Covered, minimised and restored: the picture keeps its lines.
+  w.form->hide();
+  w.form->showMinimized();
+  w.form->showNormal();
+  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+  QCOMPARE(PixelAt(w.Image(), 211, 3500), yellow);
+  QImage screen = w.Get("Picture1")->grab().toImage();
+  QCOMPARE(screen.pixelColor(211 / 15, 3500 / 15), yellow);
+
+  const std::uint64_t lines = w.Lines();
+  w.Click("CLS_BTN");
+  QVERIFY(IsBlank(w.Image()));
+  QCOMPARE(w.Lines(), lines);  // clearing draws nothing
+  QCOMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("1"));
+}
+
+void Form1Test::tabOrder() {
+  Window w;
+  w.ShowActive();
+  const QStringList expected = {
+      "ABC_TXT(0)",   "ABC_TXT(1)",    "ABC_TXT(2)",  "D_TXT",        "ABCDtoABG_BTN",
+      "ABG_HSB(0)",   "ABG_TXT(0)",    "ABG_HSB(1)",  "ABG_TXT(1)",   "ABG_HSB(2)",
+      "ABG_TXT(2)",   "ABGtoABCD_BTN", "Area_VSB",    "MaxArea_TXT",  "exit_BTN",
+      "CLS_BTN",      "Picture1",      "color_HSB(0)", "color_HSB(1)", "color_HSB(2)",
+      "ABG_CHK(1)",   "ABG_CHK(2)",    "ABC_CHK(0)",  "ABC_CHK(1)",   "ABC_CHK(2)",
+      "ABG_CHK(0)",   "D_CHK",         "ABC_HSB(0)",  "ABC_HSB(1)",   "ABC_HSB(2)",
+      "D_HSB",        "ABC_TXT(0)"};
+  QStringList visited;
+  visited << QApplication::focusWidget()->objectName();
+  for (qsizetype k = 1; k < expected.size(); ++k) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, expected);
+  QCOMPARE(w.Lines(), std::uint64_t{0});  // moving the focus runs nothing
+}
+
+void Form1Test::accessKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("button");
+  QTest::newRow("Alt+E equation to cross points") << int(Qt::Key_E) << "ABCDtoABG_BTN";
+  QTest::newRow("Alt+P cross points to equation") << int(Qt::Key_P) << "ABGtoABCD_BTN";
+  QTest::newRow("Alt+C picture clear") << int(Qt::Key_C) << "CLS_BTN";
+  QTest::newRow("Alt+X exit") << int(Qt::Key_X) << "exit_BTN";
+}
+
+void Form1Test::accessKeys() {
+  QFETCH(int, key);
+  QFETCH(QString, button);
+  Window w;
+  w.ShowActive();
+  QSignalSpy clicks(w.Get<QPushButton>(button.toLatin1().constData()), &QPushButton::clicked);
+  QTest::keyClick(w.form->windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
+  QTRY_COMPARE(clicks.count(), 1);  // an access key presses the button visibly, then clicks
+}
+
+void Form1Test::closingEndsProgram_data() {
+  QTest::addColumn<bool>("byButton");
+  QTest::newRow("exit button") << true;
+  QTest::newRow("window frame") << false;
+}
+
+void Form1Test::closingEndsProgram() {
+  QFETCH(bool, byButton);
+  Window w;
+  w.ShowActive();
+  // The event loop ends with the window; the second timer only stops a test that hangs.
+  QTimer::singleShot(0, w.form.get(), [&w, byButton] {
+    if (byButton) {
+      w.Click("exit_BTN");
+    } else {
+      w.form->windowHandle()->close();
+    }
+  });
+  QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(!w.form->isVisible());
+  QVERIFY(w.messages.empty());
+}
+
+void Form1Test::conversionCaptionsFitOnTwoLines() {
+  Window w;
+  w.ShowActive();
+  for (const char* name : {"ABCDtoABG_BTN", "ABGtoABCD_BTN"}) {
+    auto* button = w.Get<QPushButton>(name);
+    QString caption = button->text();
+    caption.remove(QLatin1Char('&'));
+    const QFontMetrics metrics(button->font());
+    QVERIFY2(metrics.horizontalAdvance(caption) > button->width() - 8, "caption fits one line");
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, button->width() - 8, 1000), Qt::TextWordWrap, caption);
+    QVERIFY2(wrapped.height() <= 2 * metrics.lineSpacing(), name);
+    QVERIFY2(wrapped.height() <= button->height() - 8, name);
+  }
+}
+
+void Form1Test::messageHasGlyphs() {
+  // Every character of the message has a glyph in the fonts of this machine.
+  QTextLayout layout(kZeroMessage, QApplication::font());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  qsizetype glyphs = 0;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    for (quint32 index : run.glyphIndexes()) {
+      QVERIFY2(index != 0, qPrintable(run.rawFont().familyName()));
+      ++glyphs;
+    }
+  }
+  QCOMPARE(glyphs, kZeroMessage.size());
+}
+
+void Form1Test::anyTextIsTolerated() {
+  Window w;
+  const QStringList texts = {"", " ", "-", ".", "e5", "1e", "1e400", "-1e400", "1e-400", "nan",
+                             "inf", "0x10", QString(500, QLatin1Char('9')), "\xe2\x80\x8b", "１"};
+  for (const QString& text : texts) {
+    for (const char* name : {"ABC_TXT(0)", "D_TXT", "ABG_TXT(1)", "MaxArea_TXT"}) {
+      w.SetText(name, text);
+      w.Click("ABCDtoABG_BTN");
+      w.Click("ABGtoABCD_BTN");
+      w.SetText(name, QStringLiteral("1"));
+    }
+  }
+  QVERIFY(w.form->Scale() != 0);
+  for (const char* name : {"ABC_TXT(0)", "ABC_TXT(1)", "ABC_TXT(2)", "ABG_TXT(0)", "ABG_TXT(1)",
+                           "ABG_TXT(2)"}) {
+    QVERIFY2(!w.Text(name).contains(QLatin1String("inf"), Qt::CaseInsensitive), name);
+    QVERIFY2(!w.Text(name).contains(QLatin1String("nan"), Qt::CaseInsensitive), name);
+  }
+}
+
+QTEST_MAIN(Form1Test)
+#include "test_form1.moc"

@@ -1,0 +1,186 @@
+#include "window/toolkit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+
+#include "view/canvas.h"
+
+namespace tarvelo::toolkit {
+namespace {
+
+constexpr char kTwipsProperty[] = "tarveloTwips";
+
+QRect TwipRect(const QWidget* control) { return control->property(kTwipsProperty).toRect(); }
+
+// Places the control from its twip rectangle, rounding each edge to the nearest pixel so
+// that neighbours meet without gaps.
+void ApplyTwips(QWidget* control, const QRect& twips) {
+  control->setProperty(kTwipsProperty, twips);
+  const int left = TwipsToPixels(twips.x());
+  const int top = TwipsToPixels(twips.y());
+  const int right = TwipsToPixels(twips.x() + twips.width());
+  const int bottom = TwipsToPixels(twips.y() + twips.height());
+  control->setGeometry(left, top, right - left, bottom - top);
+}
+
+std::int16_t ToInt16(int value) {
+  return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
+                                                   std::numeric_limits<std::int16_t>::max()));
+}
+
+// Keys move the bar as a desktop scroll bar does, whatever its orientation: the arrows
+// left and up, Page Up and Home towards Min; right and down, Page Down and End towards Max.
+class ScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        triggerAction(SliderSingleStepSub);
+        break;
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        triggerAction(SliderSingleStepAdd);
+        break;
+      case Qt::Key_PageUp:
+        triggerAction(SliderPageStepSub);
+        break;
+      case Qt::Key_PageDown:
+        triggerAction(SliderPageStepAdd);
+        break;
+      case Qt::Key_Home:
+        triggerAction(SliderToMinimum);
+        break;
+      case Qt::Key_End:
+        triggerAction(SliderToMaximum);
+        break;
+      default:
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+  }
+};
+
+}  // namespace
+
+void SetLeft(QWidget* control, std::int16_t twips) {
+  QRect r = TwipRect(control);
+  r.moveLeft(twips);
+  ApplyTwips(control, r);
+}
+
+void SetTop(QWidget* control, std::int16_t twips) {
+  QRect r = TwipRect(control);
+  r.moveTop(twips);
+  ApplyTwips(control, r);
+}
+
+void SetWidth(QWidget* control, std::int16_t twips) {
+  QRect r = TwipRect(control);
+  r.setWidth(twips);
+  ApplyTwips(control, r);
+}
+
+void SetHeight(QWidget* control, std::int16_t twips) {
+  QRect r = TwipRect(control);
+  r.setHeight(twips);
+  ApplyTwips(control, r);
+}
+
+std::int16_t Left(const QWidget* control) { return ToInt16(TwipRect(control).x()); }
+std::int16_t Top(const QWidget* control) { return ToInt16(TwipRect(control).y()); }
+std::int16_t Width(const QWidget* control) { return ToInt16(TwipRect(control).width()); }
+std::int16_t Height(const QWidget* control) { return ToInt16(TwipRect(control).height()); }
+
+void SetFontSize(QWidget* control, std::int16_t points) {
+  QFont font = control->font();
+  font.setPointSize(points);
+  control->setFont(font);
+}
+
+void SetCaption(QWidget* control, const QString& caption) {
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->setText(caption);
+  } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setText(caption);
+  } else {
+    control->setWindowTitle(caption);
+  }
+}
+
+void SetText(QWidget* control, const QString& text) {
+  if (auto* box = qobject_cast<QLineEdit*>(control)) box->setText(text);
+}
+
+QString Text(const QWidget* control) {
+  const auto* box = qobject_cast<const QLineEdit*>(control);
+  return box ? box->text() : QString();
+}
+
+void SetMin(QWidget* control, std::int16_t min) {
+  if (auto* bar = qobject_cast<QScrollBar*>(control)) bar->setMinimum(min);
+}
+
+void SetMax(QWidget* control, std::int16_t max) {
+  if (auto* bar = qobject_cast<QScrollBar*>(control)) bar->setMaximum(max);
+}
+
+void SetValue(QWidget* control, std::int16_t value) {
+  if (auto* bar = qobject_cast<QScrollBar*>(control)) {
+    bar->setValue(value);
+  } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    box->setChecked(value == 1);
+  }
+}
+
+std::int16_t Min(const QWidget* control) {
+  const auto* bar = qobject_cast<const QScrollBar*>(control);
+  return bar ? ToInt16(bar->minimum()) : 0;
+}
+
+std::int16_t Max(const QWidget* control) {
+  const auto* bar = qobject_cast<const QScrollBar*>(control);
+  return bar ? ToInt16(bar->maximum()) : 0;
+}
+
+std::int16_t Value(const QWidget* control) {
+  if (const auto* bar = qobject_cast<const QScrollBar*>(control)) return ToInt16(bar->value());
+  if (const auto* box = qobject_cast<const QCheckBox*>(control)) return box->isChecked() ? 1 : 0;
+  return 0;
+}
+
+void SetBackColor(QWidget* control, Colour colour) {
+  QPalette palette = control->palette();
+  const QColor back = ToQColor(colour);
+  palette.setColor(QPalette::Window, back);
+  // Keep a caption readable on any back colour.
+  const bool light = 299 * back.red() + 587 * back.green() + 114 * back.blue() >= 128000;
+  palette.setColor(QPalette::WindowText, light ? Qt::black : Qt::white);
+  control->setPalette(palette);
+  control->setAutoFillBackground(true);
+}
+
+QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent) {
+  auto* bar = new ScrollBar(orientation, parent);
+  bar->setRange(0, std::numeric_limits<std::int16_t>::max());
+  bar->setValue(0);
+  bar->setSingleStep(1);
+  bar->setPageStep(1);
+  bar->setTracking(false);
+  bar->setFocusPolicy(Qt::StrongFocus);
+  return bar;
+}
+
+}  // namespace tarvelo::toolkit

@@ -1,0 +1,53 @@
+#pragma once
+
+// The toolkit layer: the few control properties the program sets and reads, addressed by
+// name on any control, as 16-bit integers and texts. Positions and sizes are twips of the
+// parent's client area, 15 twips to a logical pixel.
+
+#include <QString>
+#include <cstdint>
+
+#include "view/scene.h"
+
+class QScrollBar;
+class QWidget;
+
+namespace tarvelo::toolkit {
+
+void SetLeft(QWidget* control, std::int16_t twips);
+void SetTop(QWidget* control, std::int16_t twips);
+void SetWidth(QWidget* control, std::int16_t twips);
+void SetHeight(QWidget* control, std::int16_t twips);
+
+// The control's place and size in twips, as last set.
+std::int16_t Left(const QWidget* control);
+std::int16_t Top(const QWidget* control);
+std::int16_t Width(const QWidget* control);
+std::int16_t Height(const QWidget* control);
+
+void SetFontSize(QWidget* control, std::int16_t points);
+
+// Caption of a label, button or check box; "&" marks a button's access key.
+void SetCaption(QWidget* control, const QString& caption);
+
+// Text of a text box. Raises the box's change at once, before returning.
+void SetText(QWidget* control, const QString& text);
+QString Text(const QWidget* control);
+
+// A scroll bar's range and value, or a check box's value (0 clear, 1 ticked). Changing a
+// scroll bar's value, directly or by a range that excludes it, raises its change at once.
+void SetMin(QWidget* control, std::int16_t min);
+void SetMax(QWidget* control, std::int16_t max);
+void SetValue(QWidget* control, std::int16_t value);
+std::int16_t Min(const QWidget* control);
+std::int16_t Max(const QWidget* control);
+std::int16_t Value(const QWidget* control);
+
+void SetBackColor(QWidget* control, Colour colour);
+
+// A scroll bar as the program expects one: each arrow or trough click or key press moves it
+// by 1 and gives one change; a dragged thumb gives one change when released. Its range
+// starts at 0..32767 with the value 0.
+QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+}  // namespace tarvelo::toolkit
