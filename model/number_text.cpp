@@ -8,8 +8,12 @@
 namespace tarvelo {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Walks a text one character at a time, never seeing blanks.
 class Scanner {
@@ -117,7 +121,8 @@ std::string WriteNumber(double value) {
   const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
 
   const bool negative = text.front() == '-';
-  const std::string_view mantissa = text.substr(negative ? 1 : 0, text.find('e') - (negative ? 1 : 0));
+  const std::string_view mantissa =
+      text.substr(negative ? 1 : 0, text.find('e') - (negative ? 1 : 0));
   int exponent = 0;
   const std::string_view exponentText = text.substr(text.find('e') + 1);
   std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),

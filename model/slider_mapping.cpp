@@ -25,8 +25,7 @@ double CrossPointSliderValue(double areaWidth, std::int16_t value, std::int16_t 
 }
 
 double ScaleSliderWidth(std::int16_t value, std::int16_t min, std::int16_t max) {
-  const double t =
-      2 * (static_cast<double>(value - min) / static_cast<double>(max - min) - 0.5);
+  const double t = 2 * (static_cast<double>(value - min) / static_cast<double>(max - min) - 0.5);
   return std::floor(1000 * std::pow(100.0, t)) / 1000;
 }
 

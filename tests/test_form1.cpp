@@ -162,8 +162,7 @@ void Form1Test::startUpState() {
                          Range{"color_HSB(0)", 0, 255, 255}, Range{"color_HSB(1)", 0, 255, 255},
                          Range{"color_HSB(2)", 0, 255, 255}}) {
     const auto* bar = w.Get<QScrollBar>(r.name);
-    QVERIFY2(bar->minimum() == r.min && bar->maximum() == r.max && bar->value() == r.value,
-             r.name);
+    QVERIFY2(bar->minimum() == r.min && bar->maximum() == r.max && bar->value() == r.value, r.name);
   }
   for (const char* name : {"ABC_CHK(0)", "ABC_CHK(1)", "ABC_CHK(2)", "D_CHK", "ABG_CHK(0)",
                            "ABG_CHK(1)", "ABG_CHK(2)"}) {
@@ -218,8 +217,10 @@ void Form1Test::startUpGeometry() {
 
 void Form1Test::startUpLooks() {
   Window w;
-  QCOMPARE(w.Get<QPushButton>("ABCDtoABG_BTN")->text(), QStringLiteral("Equation to Cross Points &E"));
-  QCOMPARE(w.Get<QPushButton>("ABGtoABCD_BTN")->text(), QStringLiteral("Cross Points to Equation &P"));
+  QCOMPARE(w.Get<QPushButton>("ABCDtoABG_BTN")->text(),
+           QStringLiteral("Equation to Cross Points &E"));
+  QCOMPARE(w.Get<QPushButton>("ABGtoABCD_BTN")->text(),
+           QStringLiteral("Cross Points to Equation &P"));
   QCOMPARE(w.Get<QPushButton>("exit_BTN")->text(), QStringLiteral("Exit &X"));
   QCOMPARE(w.Get<QPushButton>("CLS_BTN")->text(), QStringLiteral("Picture Clear &C  "));
   QCOMPARE(w.Get<QLabel>("Title_LBL")->text(), QStringLiteral("Tarvelo 0.1"));
@@ -315,12 +316,12 @@ void Form1Test::conversions_data() {
   QTest::addColumn<QStringList>("targets");
   QTest::newRow("equation to cross points")
       << "ABCDtoABG_BTN" << QStringList{"1", "2", "4"} << "1" << QStringList{"-1", "-0.5", "-0.25"};
-  QTest::newRow("cross points to equation")
-      << "ABGtoABCD_BTN" << QStringList{"2", "-4", "0.5"} << "1" << QStringList{"-0.5", "0.25", "-2"};
-  QTest::newRow("start-up equation") << "ABCDtoABG_BTN" << QStringList{"1", "1", "1"} << "1"
-                                     << QStringList{"-1", "-1", "-1"};
-  QTest::newRow("start-up cross points") << "ABGtoABCD_BTN" << QStringList{"-1", "-1", "-1"} << "1"
-                                         << QStringList{"1", "1", "1"};
+  QTest::newRow("cross points to equation") << "ABGtoABCD_BTN" << QStringList{"2", "-4", "0.5"}
+                                            << "1" << QStringList{"-0.5", "0.25", "-2"};
+  QTest::newRow("start-up equation")
+      << "ABCDtoABG_BTN" << QStringList{"1", "1", "1"} << "1" << QStringList{"-1", "-1", "-1"};
+  QTest::newRow("start-up cross points")
+      << "ABGtoABCD_BTN" << QStringList{"-1", "-1", "-1"} << "1" << QStringList{"1", "1", "1"};
   QTest::newRow("typed with blanks and junk") << "ABCDtoABG_BTN" << QStringList{" 3", "1,5", "2x"}
                                               << "1" << QStringList{"-0.3333", "-1", "-0.5"};
   QTest::newRow("d of zero collapses the triangle")
@@ -354,10 +355,18 @@ void Form1Test::zeroProductShowsMessageAndRedrawsOnce_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("text");
-  QTest::newRow("coefficient b is 0") << "ABCDtoABG_BTN" << "ABC_TXT(1)" << "0";
-  QTest::newRow("coefficient a is no number") << "ABCDtoABG_BTN" << "ABC_TXT(0)" << "abc";
-  QTest::newRow("coefficient c is empty") << "ABCDtoABG_BTN" << "ABC_TXT(2)" << "";
-  QTest::newRow("gamma is 0") << "ABGtoABCD_BTN" << "ABG_TXT(2)" << "0";
+  QTest::newRow("coefficient b is 0") << "ABCDtoABG_BTN"
+                                      << "ABC_TXT(1)"
+                                      << "0";
+  QTest::newRow("coefficient a is no number") << "ABCDtoABG_BTN"
+                                              << "ABC_TXT(0)"
+                                              << "abc";
+  QTest::newRow("coefficient c is empty") << "ABCDtoABG_BTN"
+                                          << "ABC_TXT(2)"
+                                          << "";
+  QTest::newRow("gamma is 0") << "ABGtoABCD_BTN"
+                              << "ABG_TXT(2)"
+                              << "0";
 }
 
 void Form1Test::zeroProductShowsMessageAndRedrawsOnce() {
@@ -534,12 +543,11 @@ void Form1Test::tabOrder() {
   Window w;
   w.ShowActive();
   const QStringList expected = {
-      "ABC_TXT(0)",   "ABC_TXT(1)",    "ABC_TXT(2)",  "D_TXT",        "ABCDtoABG_BTN",
-      "ABG_HSB(0)",   "ABG_TXT(0)",    "ABG_HSB(1)",  "ABG_TXT(1)",   "ABG_HSB(2)",
-      "ABG_TXT(2)",   "ABGtoABCD_BTN", "Area_VSB",    "MaxArea_TXT",  "exit_BTN",
-      "CLS_BTN",      "Picture1",      "color_HSB(0)", "color_HSB(1)", "color_HSB(2)",
-      "ABG_CHK(1)",   "ABG_CHK(2)",    "ABC_CHK(0)",  "ABC_CHK(1)",   "ABC_CHK(2)",
-      "ABG_CHK(0)",   "D_CHK",         "ABC_HSB(0)",  "ABC_HSB(1)",   "ABC_HSB(2)",
+      "ABC_TXT(0)",   "ABC_TXT(1)",   "ABC_TXT(2)", "D_TXT",      "ABCDtoABG_BTN", "ABG_HSB(0)",
+      "ABG_TXT(0)",   "ABG_HSB(1)",   "ABG_TXT(1)", "ABG_HSB(2)", "ABG_TXT(2)",    "ABGtoABCD_BTN",
+      "Area_VSB",     "MaxArea_TXT",  "exit_BTN",   "CLS_BTN",    "Picture1",      "color_HSB(0)",
+      "color_HSB(1)", "color_HSB(2)", "ABG_CHK(1)", "ABG_CHK(2)", "ABC_CHK(0)",    "ABC_CHK(1)",
+      "ABC_CHK(2)",   "ABG_CHK(0)",   "D_CHK",      "ABC_HSB(0)", "ABC_HSB(1)",    "ABC_HSB(2)",
       "D_HSB",        "ABC_TXT(0)"};
   QStringList visited;
   visited << QApplication::focusWidget()->objectName();
@@ -628,8 +636,21 @@ void Form1Test::messageHasGlyphs() {
 
 void Form1Test::anyTextIsTolerated() {
   Window w;
-  const QStringList texts = {"", " ", "-", ".", "e5", "1e", "1e400", "-1e400", "1e-400", "nan",
-                             "inf", "0x10", QString(500, QLatin1Char('9')), "\xe2\x80\x8b", "１"};
+  const QStringList texts = {"",
+                             " ",
+                             "-",
+                             ".",
+                             "e5",
+                             "1e",
+                             "1e400",
+                             "-1e400",
+                             "1e-400",
+                             "nan",
+                             "inf",
+                             "0x10",
+                             QString(500, QLatin1Char('9')),
+                             "\xe2\x80\x8b",
+                             "１"};
   for (const QString& text : texts) {
     for (const char* name : {"ABC_TXT(0)", "D_TXT", "ABG_TXT(1)", "MaxArea_TXT"}) {
       w.SetText(name, text);
@@ -639,8 +660,8 @@ void Form1Test::anyTextIsTolerated() {
     }
   }
   QVERIFY(w.form->Scale() != 0);
-  for (const char* name : {"ABC_TXT(0)", "ABC_TXT(1)", "ABC_TXT(2)", "ABG_TXT(0)", "ABG_TXT(1)",
-                           "ABG_TXT(2)"}) {
+  for (const char* name :
+       {"ABC_TXT(0)", "ABC_TXT(1)", "ABC_TXT(2)", "ABG_TXT(0)", "ABG_TXT(1)", "ABG_TXT(2)"}) {
     QVERIFY2(!w.Text(name).contains(QLatin1String("inf"), Qt::CaseInsensitive), name);
     QVERIFY2(!w.Text(name).contains(QLatin1String("nan"), Qt::CaseInsensitive), name);
   }

@@ -23,7 +23,9 @@ int TwipsToPixels(int twips) {
   return static_cast<int>(std::lround(twips / double{kTwipsPerPixel}));
 }
 
-QColor ToQColor(Colour colour) { return QColor(Red(colour), Green(colour), Blue(colour)); }
+QColor ToQColor(Colour colour) {
+  return QColor(Red(colour), Green(colour), Blue(colour));
+}
 
 Canvas::Canvas(int sideTwips, Colour background, qreal devicePixelRatio)
     : image_(NewImage(sideTwips, devicePixelRatio)), background_(background) {

@@ -15,15 +15,17 @@ Point2 Proj3D(const Projection& view, Point3 p, double areaWidth) {
   const double x = p.x / areaWidth;
   const double y = p.y / areaWidth;
   const double z = p.z / areaWidth;
-  const double c = (x * std::cos(view.xTheta) + y * std::cos(view.yTheta)) + z * std::cos(view.zTheta);
-  const double s = (x * std::sin(view.xTheta) + y * std::sin(view.yTheta)) + z * std::sin(view.zTheta);
+  const double c =
+      (x * std::cos(view.xTheta) + y * std::cos(view.yTheta)) + z * std::cos(view.zTheta);
+  const double s =
+      (x * std::sin(view.xTheta) + y * std::sin(view.yTheta)) + z * std::sin(view.zTheta);
   return {std::floor(half * (1 + c)), std::floor(half * (1 - s))};
 }
 
 bool InsideDrawingArea(const Segment2& s, int GB) {
   const double gb = GB;
-  return s.from.x > -1 && s.to.x > -1 && s.from.x < gb + 1 && s.to.x < gb + 1 &&
-         s.from.y > -1 && s.to.y > -1 && s.from.y < gb && s.to.y < gb;
+  return s.from.x > -1 && s.to.x > -1 && s.from.x < gb + 1 && s.to.x < gb + 1 && s.from.y > -1 &&
+         s.to.y > -1 && s.from.y < gb && s.to.y < gb;
 }
 
 }  // namespace tarvelo

@@ -8,14 +8,14 @@ void Line2D(LineSurface& surface, const Segment2& g, int GB, Colour colour) {
                static_cast<float>(g.to.x), static_cast<float>(g.to.y), colour);
 }
 
-void Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to,
-            double areaWidth, Colour colour) {
+void Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
+            Colour colour) {
   const Segment2 g{Proj3D(view, from, areaWidth), Proj3D(view, to, areaWidth)};
   Line2D(surface, g, view.GB, colour);
 }
 
-void DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p,
-               double areaWidth, Colour lineColour) {
+void DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p, double areaWidth,
+               Colour lineColour) {
   Line3D(surface, view, {-1, 0, 0}, {1, 0, 0}, 1, kWhite);
   Line3D(surface, view, {0, -1, 0}, {0, 1, 0}, 1, kWhite);
   Line3D(surface, view, {0, 0, -1}, {0, 0, 1}, 1, kWhite);

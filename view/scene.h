@@ -13,13 +13,19 @@ constexpr Colour Rgb(int red, int green, int blue) {
   return static_cast<Colour>(red) + 256u * static_cast<Colour>(green) +
          65536u * static_cast<Colour>(blue);
 }
-constexpr int Red(Colour c) { return static_cast<int>(c & 0xFFu); }
-constexpr int Green(Colour c) { return static_cast<int>((c >> 8) & 0xFFu); }
-constexpr int Blue(Colour c) { return static_cast<int>((c >> 16) & 0xFFu); }
+constexpr int Red(Colour c) {
+  return static_cast<int>(c & 0xFFu);
+}
+constexpr int Green(Colour c) {
+  return static_cast<int>((c >> 8) & 0xFFu);
+}
+constexpr int Blue(Colour c) {
+  return static_cast<int>((c >> 16) & 0xFFu);
+}
 
 inline constexpr Colour kWhite = Rgb(255, 255, 255);
 inline constexpr Colour kYellow = Rgb(255, 255, 0);
-inline constexpr Colour kDarkGrey = Rgb(64, 64, 64);    // the drawing area's background
+inline constexpr Colour kDarkGrey = Rgb(64, 64, 64);      // the drawing area's background
 inline constexpr Colour kLightGrey = Rgb(192, 192, 192);  // the window's background
 
 // Something that takes straight lines in twips of the drawing area, y downward.
@@ -36,8 +42,8 @@ class LineSurface {
 void Line2D(LineSurface& surface, const Segment2& g, int GB, Colour colour);
 
 // Projects both ends at the given scale and hands the segment to Line2D.
-void Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to,
-            double areaWidth, Colour colour);
+void Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
+            Colour colour);
 
 struct CrossPoints {
   double alpha, beta, gamma;  // where the plane meets the x, y and z axes
@@ -46,7 +52,7 @@ struct CrossPoints {
 // The scene: the x, y and z axes from -1 to 1 in white at scale 1, then the triangle
 // (alpha, 0, 0) - (0, beta, 0) - (0, 0, gamma) in `lineColour` at `areaWidth`, six segments
 // in this order. Draws over what the surface shows; erases nothing.
-void DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p,
-               double areaWidth, Colour lineColour);
+void DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p, double areaWidth,
+               Colour lineColour);
 
 }  // namespace tarvelo

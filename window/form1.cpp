@@ -58,7 +58,8 @@ void ShowModalMessage(QWidget* parent, const QString& message) {
 
 Form1::Form1(MessageBox messageBox, QWidget* parent)
     : QWidget(parent), messageBox_(std::move(messageBox)) {
-  if (!messageBox_) messageBox_ = [this](const QString& message) { ShowModalMessage(this, message); };
+  if (!messageBox_)
+    messageBox_ = [this](const QString& message) { ShowModalMessage(this, message); };
   BuildControls();
   ConnectHandlers();
   Form_Load();
@@ -100,17 +101,19 @@ void Form1::BuildControls() {
     const QString name = QLatin1String(kCrossPointName[i]);
     ABG_HSB[i] = Named(NewScrollBar(Qt::Horizontal, this), Member("ABG_HSB", i),
                        QStringLiteral("Cross point %1 slider").arg(name));
-    ABG_TXT[i] = Named(new QLineEdit(name, this), Member("ABG_TXT", i),
-                       QStringLiteral("Cross point %1, on the %2 axis")
-                           .arg(name, QLatin1String(kAxisLetter[i])));
+    ABG_TXT[i] = Named(
+        new QLineEdit(name, this), Member("ABG_TXT", i),
+        QStringLiteral("Cross point %1, on the %2 axis").arg(name, QLatin1String(kAxisLetter[i])));
     ABG_TXT[i]->setAlignment(Qt::AlignCenter);
     ABG_CHK[i] = Named(new QCheckBox(this), Member("ABG_CHK", i),
                        QStringLiteral("Cross point %1 slider as reciprocal, Exp 1/t").arg(name));
   }
-  ABCDtoABG_BTN = Named(new WrapButton(QStringLiteral("ABCD to ABG"), this),
-                        QStringLiteral("ABCDtoABG_BTN"), QStringLiteral("Equation to cross points"));
-  ABGtoABCD_BTN = Named(new WrapButton(QStringLiteral("ABG to ABCD"), this),
-                        QStringLiteral("ABGtoABCD_BTN"), QStringLiteral("Cross points to equation"));
+  ABCDtoABG_BTN =
+      Named(new WrapButton(QStringLiteral("ABCD to ABG"), this), QStringLiteral("ABCDtoABG_BTN"),
+            QStringLiteral("Equation to cross points"));
+  ABGtoABCD_BTN =
+      Named(new WrapButton(QStringLiteral("ABG to ABCD"), this), QStringLiteral("ABGtoABCD_BTN"),
+            QStringLiteral("Cross points to equation"));
   for (int i = 0; i < 3; ++i) {
     const QString name = QLatin1String(kCoefficientName[i]);
     ABC_HSB[i] = Named(NewScrollBar(Qt::Horizontal, this), Member("ABC_HSB", i),
@@ -124,10 +127,12 @@ void Form1::BuildControls() {
                 QStringLiteral("Constant term d slider as reciprocal, Exp 1/t"));
   for (int i = 0; i < 3; ++i) {
     const QString name = QLatin1String(kCoefficientName[i]);
-    Label[i] = Named(new QLabel(QStringLiteral("%1+").arg(QLatin1String(kAxisLetter[i])), this),
-                     Member("Label", i), QStringLiteral("%1 plus").arg(QLatin1String(kAxisLetter[i])));
-    ABC_TXT[i] = Named(new QLineEdit(name, this), Member("ABC_TXT", i),
-                       QStringLiteral("Coefficient %1, of %2").arg(name, QLatin1String(kAxisLetter[i])));
+    Label[i] =
+        Named(new QLabel(QStringLiteral("%1+").arg(QLatin1String(kAxisLetter[i])), this),
+              Member("Label", i), QStringLiteral("%1 plus").arg(QLatin1String(kAxisLetter[i])));
+    ABC_TXT[i] =
+        Named(new QLineEdit(name, this), Member("ABC_TXT", i),
+              QStringLiteral("Coefficient %1, of %2").arg(name, QLatin1String(kAxisLetter[i])));
     ABC_TXT[i]->setAlignment(Qt::AlignCenter);
   }
   D_TXT = Named(new QLineEdit(QStringLiteral("d"), this), QStringLiteral("D_TXT"),
@@ -163,14 +168,14 @@ void Form1::ConnectHandlers() {
 // the coefficient sliders. Labels take no focus.
 void Form1::SetTabOrder() {
   const std::vector<std::pair<int, QWidget*>> order = {
-      {0, ABC_TXT[0]},  {1, ABC_TXT[1]},     {2, ABC_TXT[2]},     {3, D_TXT},
-      {4, ABCDtoABG_BTN}, {5, ABG_HSB[0]},   {6, ABG_TXT[0]},     {7, ABG_HSB[1]},
-      {8, ABG_TXT[1]},  {9, ABG_HSB[2]},     {10, ABG_TXT[2]},    {11, ABGtoABCD_BTN},
-      {12, Area_VSB},   {13, MaxArea_TXT},   {14, exit_BTN},      {15, CLS_BTN},
-      {20, Picture1},   {22, color_HSB[0]},  {23, color_HSB[1]},  {24, color_HSB[2]},
-      {25, ABG_CHK[1]}, {26, ABG_CHK[2]},    {27, ABC_CHK[0]},    {28, ABC_CHK[1]},
-      {29, ABC_CHK[2]}, {30, ABG_CHK[0]},    {31, D_CHK},         {32, ABC_HSB[0]},
-      {33, ABC_HSB[1]}, {34, ABC_HSB[2]},    {35, D_HSB},
+      {0, ABC_TXT[0]},    {1, ABC_TXT[1]},    {2, ABC_TXT[2]},    {3, D_TXT},
+      {4, ABCDtoABG_BTN}, {5, ABG_HSB[0]},    {6, ABG_TXT[0]},    {7, ABG_HSB[1]},
+      {8, ABG_TXT[1]},    {9, ABG_HSB[2]},    {10, ABG_TXT[2]},   {11, ABGtoABCD_BTN},
+      {12, Area_VSB},     {13, MaxArea_TXT},  {14, exit_BTN},     {15, CLS_BTN},
+      {20, Picture1},     {22, color_HSB[0]}, {23, color_HSB[1]}, {24, color_HSB[2]},
+      {25, ABG_CHK[1]},   {26, ABG_CHK[2]},   {27, ABC_CHK[0]},   {28, ABC_CHK[1]},
+      {29, ABC_CHK[2]},   {30, ABG_CHK[0]},   {31, D_CHK},        {32, ABC_HSB[0]},
+      {33, ABC_HSB[1]},   {34, ABC_HSB[2]},   {35, D_HSB},
   };
   for (auto* label : {Title_LBL, Label[0], Label[1], Label[2], LastLabel}) {
     label->setFocusPolicy(Qt::NoFocus);
@@ -397,9 +402,13 @@ void Form1::ABGtoABCD_BTN_Click() {
   Calc_Plane();
 }
 
-void Form1::CLS_BTN_Click() { Picture1->Clear(); }
+void Form1::CLS_BTN_Click() {
+  Picture1->Clear();
+}
 
-void Form1::exit_BTN_Click() { close(); }
+void Form1::exit_BTN_Click() {
+  close();
+}
 
 void Form1::Calc_ABCtoABG() {
   ABCtoABG_bool = true;

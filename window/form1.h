@@ -110,15 +110,15 @@ class Form1 : public QWidget {
   QLabel* LastLabel = nullptr;
 
   // State.
-  QWidget* Co = nullptr;         // the control being placed, or the slider being handled
-  QCheckBox* CHKobj = nullptr;   // the "Exp 1/t" check box of the slider in Co
-  bool ABCtoABG_bool = false;    // recompute direction: true for coefficients to cross points
-  Colour RGB_LineColor = 0;      // colour of the triangle
-  double Area_Width = 0;         // view scale
-  bool ScBAR_rock = false;       // set while the layout fires change events
-  double Alpha = 0, Beta = 0, Gamma = 0;  // cross points as the last redraw read them
+  QWidget* Co = nullptr;        // the control being placed, or the slider being handled
+  QCheckBox* CHKobj = nullptr;  // the "Exp 1/t" check box of the slider in Co
+  bool ABCtoABG_bool = false;   // recompute direction: true for coefficients to cross points
+  Colour RGB_LineColor = 0;     // colour of the triangle
+  double Area_Width = 0;        // view scale
+  bool ScBAR_rock = false;      // set while the layout fires change events
+  double Alpha = 0, Beta = 0, Gamma = 0;      // cross points as the last redraw read them
   double xTheta = 0, yTheta = 0, zTheta = 0;  // screen directions of the axes
-  std::int16_t GB = 0;           // side of the drawing area, twips
+  std::int16_t GB = 0;                        // side of the drawing area, twips
 
   MessageBox messageBox_;
   QSize outerTwips_;

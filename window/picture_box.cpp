@@ -23,7 +23,9 @@ void PictureBox::Clear() {
   update(canvas_.TakeChanged());
 }
 
-void PictureBox::FollowPixelRatio() { canvas_.SetDevicePixelRatio(devicePixelRatioF()); }
+void PictureBox::FollowPixelRatio() {
+  canvas_.SetDevicePixelRatio(devicePixelRatioF());
+}
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   FollowPixelRatio();

@@ -18,7 +18,9 @@ namespace {
 
 constexpr char kTwipsProperty[] = "tarveloTwips";
 
-QRect TwipRect(const QWidget* control) { return control->property(kTwipsProperty).toRect(); }
+QRect TwipRect(const QWidget* control) {
+  return control->property(kTwipsProperty).toRect();
+}
 
 // Places the control from its twip rectangle, rounding each edge to the nearest pixel so
 // that neighbours meet without gaps.
@@ -99,10 +101,18 @@ void SetHeight(QWidget* control, std::int16_t twips) {
   ApplyTwips(control, r);
 }
 
-std::int16_t Left(const QWidget* control) { return ToInt16(TwipRect(control).x()); }
-std::int16_t Top(const QWidget* control) { return ToInt16(TwipRect(control).y()); }
-std::int16_t Width(const QWidget* control) { return ToInt16(TwipRect(control).width()); }
-std::int16_t Height(const QWidget* control) { return ToInt16(TwipRect(control).height()); }
+std::int16_t Left(const QWidget* control) {
+  return ToInt16(TwipRect(control).x());
+}
+std::int16_t Top(const QWidget* control) {
+  return ToInt16(TwipRect(control).y());
+}
+std::int16_t Width(const QWidget* control) {
+  return ToInt16(TwipRect(control).width());
+}
+std::int16_t Height(const QWidget* control) {
+  return ToInt16(TwipRect(control).height());
+}
 
 void SetFontSize(QWidget* control, std::int16_t points) {
   QFont font = control->font();

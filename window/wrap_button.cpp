@@ -17,9 +17,8 @@ void WrapButton::paintEvent(QPaintEvent*) {
   contents.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
   int flags = Qt::AlignCenter | Qt::TextWordWrap;
   flags |= style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this) ? Qt::TextShowMnemonic
-                                                                            : Qt::TextHideMnemonic;
-  painter.drawItemText(contents.rect, flags, palette(), isEnabled(), caption,
-                       QPalette::ButtonText);
+                                                                           : Qt::TextHideMnemonic;
+  painter.drawItemText(contents.rect, flags, palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
 }  // namespace tarvelo
