@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -130,6 +131,7 @@ class Form1Test : public QObject {
   void closingEndsProgram_data();
   void closingEndsProgram();
   void conversionCaptionsFitOnTwoLines();
+  void realMessageBoxIsModalWithOneOk();
   void messageHasGlyphs();
   void anyTextIsTolerated();
 };
@@ -616,6 +618,31 @@ void Form1Test::conversionCaptionsFitOnTwoLines() {
     QVERIFY2(wrapped.height() <= 2 * metrics.lineSpacing(), name);
     QVERIFY2(wrapped.height() <= button->height() - 8, name);
   }
+}
+
+void Form1Test::realMessageBoxIsModalWithOneOk() {
+  Form1 form;  // with the real message box
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
+  bool seen = false;
+  std::uint64_t linesWhileShown = 1;
+  QTimer::singleShot(0, &form, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    seen = true;
+    linesWhileShown = form.Picture().LinesDrawn();
+    QCOMPARE(box->text(), kZeroMessage);
+    QCOMPARE(box->icon(), QMessageBox::NoIcon);
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+    QVERIFY(box->isModal());
+    QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+  });
+  QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
+  QVERIFY(seen);
+  QCOMPARE(linesWhileShown, std::uint64_t{0});
+  QCOMPARE(form.Picture().LinesDrawn(), std::uint64_t{6});
 }
 
 void Form1Test::messageHasGlyphs() {

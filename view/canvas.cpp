@@ -17,6 +17,30 @@ QImage NewImage(int sideTwips, qreal devicePixelRatio) {
   return image;
 }
 
+// The picture at another size with every line kept: each pixel that is not the background
+// covers all pixels of the new image that its area overlaps, so a line one pixel wide cannot
+// fall between two samples when the picture shrinks.
+QImage Resample(const QImage& source, int device, QRgb background) {
+  QImage out(device, device, QImage::Format_RGB32);
+  out.fill(background);
+  const int side = source.width();
+  for (int sy = 0; sy < side; ++sy) {
+    const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+    const int y0 = sy * device / side;
+    const int y1 = ((sy + 1) * device - 1) / side;
+    for (int sx = 0; sx < side; ++sx) {
+      if (row[sx] == background) continue;
+      const int x0 = sx * device / side;
+      const int x1 = ((sx + 1) * device - 1) / side;
+      for (int y = y0; y <= y1; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = x0; x <= x1; ++x) line[x] = row[sx];
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int TwipsToPixels(int twips) {
@@ -62,7 +86,7 @@ void Canvas::SetDevicePixelRatio(qreal devicePixelRatio) {
   if (qFuzzyCompare(devicePixelRatio, image_.devicePixelRatio())) return;
   const QSize logical = image_.deviceIndependentSize().toSize();
   const int device = static_cast<int>(std::ceil(logical.width() * devicePixelRatio));
-  QImage scaled = image_.scaled(device, device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  QImage scaled = Resample(image_, device, ToQColor(background_).rgb());
   scaled.setDevicePixelRatio(devicePixelRatio);
   image_ = scaled;
   changed_ = QRect(QPoint(0, 0), logical);

@@ -1,9 +1,10 @@
 // Tarvelo: study a plane in space, by its equation or by its cross points with the axes.
 
 #include <QApplication>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <utility>
 
 #include "window/form1.h"
 
@@ -22,16 +23,16 @@ bool HasDisplay() {
 }
 
 QtMessageHandler previousHandler = nullptr;
+QStringList startUpMessages;  // what the toolkit said while it looked for a display
 
 // A display that is named but cannot be reached ends in the toolkit's fatal message about
-// its platform plugin; say plainly what is missing instead.
-void ExplainMissingDisplay(QtMsgType type, const QMessageLogContext& context,
-                           const QString& message) {
+// its platform plugin; say plainly what is missing instead of its own words.
+void ExplainMissingDisplay(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
     std::fputs(kNoDisplay, stderr);
     std::_Exit(EXIT_FAILURE);
   }
-  if (previousHandler) previousHandler(type, context, message);
+  startUpMessages << message;
 }
 
 }  // namespace
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   previousHandler = qInstallMessageHandler(ExplainMissingDisplay);
   QApplication app(argc, argv);
   qInstallMessageHandler(previousHandler);
+  for (const QString& message : std::as_const(startUpMessages)) qWarning().noquote() << message;
   QApplication::setApplicationName(QStringLiteral("Tarvelo"));
   QApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("tarvelo"));

@@ -1,0 +1,461 @@
+// The scene (axes and cross-point triangle), the line colour and the picture they are drawn
+// into.
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "view/canvas.h"
+#include "view/projection.h"
+#include "view/scene.h"
+
+using tarvelo::Canvas;
+using tarvelo::Colour;
+using tarvelo::CrossPoints;
+using tarvelo::DrawScene;
+using tarvelo::LineSurface;
+using tarvelo::Projection;
+using tarvelo::Rgb;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int kSide = tarvelo::kDrawingAreaSide;
+constexpr int kLogicalSide = 467;  // 7001 twips (x may reach 7000) in 15-twip pixels
+
+struct Line {
+  float x1, y1, x2, y2;
+  Colour colour;
+  friend bool operator==(const Line&, const Line&) = default;
+};
+
+char* toString(const Line& l) {
+  return qstrdup(QByteArray("(" + QByteArray::number(l.x1) + ", " + QByteArray::number(l.y1) +
+                            ")-(" + QByteArray::number(l.x2) + ", " + QByteArray::number(l.y2) +
+                            ") colour " + QByteArray::number(l.colour))
+                     .constData());
+}
+
+// Keeps every line handed to it, in order, and counts the clearings.
+class RecordingSurface : public LineSurface {
+ public:
+  void Line(float x1, float y1, float x2, float y2, Colour colour) override {
+    lines.append({x1, y1, x2, y2, colour});
+  }
+  void Clear() override { ++clears; }
+
+  QList<::Line> lines;
+  int clears = 0;
+};
+
+// The three axes, the same at every scale and in every line colour.
+QList<Line> Axes() {
+  return {{211, 4697, 6788, 2302, tarvelo::kWhite},
+          {211, 2302, 6788, 4697, tarvelo::kWhite},
+          {3499, 6999, 3500, 0, tarvelo::kWhite}};
+}
+
+QRgb Pixel(Colour c) {
+  return qRgb(tarvelo::Red(c), tarvelo::Green(c), tarvelo::Blue(c));
+}
+
+constexpr Colour kLineColour = Rgb(10, 200, 30);  // unequal channels, to catch swapped ones
+
+// Device pixels that differ from the background.
+std::vector<QPoint> ChangedPixels(const Canvas& canvas) {
+  std::vector<QPoint> changed;
+  const QImage& image = canvas.Image();
+  const QRgb background = Pixel(canvas.Background());
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != background) changed.push_back({x, y});
+    }
+  }
+  return changed;
+}
+
+int DeviceSide(qreal dpr) {
+  return static_cast<int>(std::ceil(kLogicalSide * dpr));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Line)
+
+class TestScene : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void scene_data();
+  void scene();
+  void redrawAddsWithoutClearing();
+  void line2DDrawsOnlyInside_data();
+  void line2DDrawsOnlyInside();
+  void colours_data();
+  void colours();
+
+  void twipsToPixels_data();
+  void twipsToPixels();
+  void canvasStartsAsBackground_data();
+  void canvasStartsAsBackground();
+  void canvasDrawsLineOnePixelWide_data();
+  void canvasDrawsLineOnePixelWide();
+  void canvasClearRestoresBackground();
+  void canvasKeepsLinesOnNewPixelRatio_data();
+  void canvasKeepsLinesOnNewPixelRatio();
+  void canvasChangedAreaCoversLine_data();
+  void canvasChangedAreaCoversLine();
+  void sceneOnCanvas();
+};
+
+void TestScene::scene_data() {
+  QTest::addColumn<double>("alpha");
+  QTest::addColumn<double>("beta");
+  QTest::addColumn<double>("gamma");
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<QList<Line>>("triangle");
+
+  const Colour c = tarvelo::kYellow;
+  QTest::newRow("start-up plane -1 -1 -1")
+      << -1.0 << -1.0 << -1.0 << 1.0
+      << QList<Line>{
+             {211, 4697, 211, 2302, c}, {211, 2302, 3499, 6999, c}, {3499, 6999, 211, 4697, c}};
+  QTest::newRow("cross points 1 1 1")
+      << 1.0 << 1.0 << 1.0 << 1.0
+      << QList<Line>{
+             {6788, 2302, 6788, 4697, c}, {6788, 4697, 3500, 0, c}, {3500, 0, 6788, 2302, c}};
+  QTest::newRow("cross points 4 -2 3 at scale 5")
+      << 4.0 << -2.0 << 3.0 << 5.0
+      << QList<Line>{
+             {6131, 2542, 2184, 3021, c}, {2184, 3021, 3500, 1400, c}, {3500, 1400, 6131, 2542, c}};
+  QTest::newRow("alpha 1.1 drops edges 4 and 6")
+      << 1.1 << 1.0 << 1.0 << 1.0 << QList<Line>{{6788, 4697, 3500, 0, c}};
+  QTest::newRow("beta huge drops edges 4 and 5")
+      << 1.0 << 1e300 << 1.0 << 1.0 << QList<Line>{{3500, 0, 6788, 2302, c}};
+  QTest::newRow("gamma 1.0001 drops edges 5 and 6")
+      << 1.0 << 1.0 << 1.0001 << 1.0 << QList<Line>{{6788, 2302, 6788, 4697, c}};
+  QTest::newRow("alpha 0 puts its corner at the centre")
+      << 0.0 << 1.0 << 1.0 << 1.0
+      << QList<Line>{
+             {3500, 3500, 6788, 4697, c}, {6788, 4697, 3500, 0, c}, {3500, 0, 3500, 3500, c}};
+  QTest::newRow("all zero collapses to the centre")
+      << 0.0 << 0.0 << 0.0 << 1.0
+      << QList<Line>{
+             {3500, 3500, 3500, 3500, c}, {3500, 3500, 3500, 3500, c}, {3500, 3500, 3500, 3500, c}};
+  QTest::newRow("negative scale turns -1 -1 -1 into 1 1 1")
+      << -1.0 << -1.0 << -1.0 << -1.0
+      << QList<Line>{
+             {6788, 2302, 6788, 4697, c}, {6788, 4697, 3500, 0, c}, {3500, 0, 6788, 2302, c}};
+  QTest::newRow("negative scale turns 1 1 1 into -1 -1 -1")
+      << 1.0 << 1.0 << 1.0 << -1.0
+      << QList<Line>{
+             {211, 4697, 211, 2302, c}, {211, 2302, 3499, 6999, c}, {3499, 6999, 211, 4697, c}};
+  QTest::newRow("huge 1e300 draws no triangle") << 1e300 << 1e300 << 1e300 << 1.0 << QList<Line>{};
+  QTest::newRow("huge at a small scale") << 1e308 << -1e308 << 1e308 << 0.01 << QList<Line>{};
+  QTest::newRow("infinity draws no triangle") << kInf << kInf << kInf << 1.0 << QList<Line>{};
+  QTest::newRow("minus infinity draws no triangle")
+      << -kInf << -kInf << -kInf << 1.0 << QList<Line>{};
+  QTest::newRow("infinite alpha drops edges 4 and 6")
+      << kInf << 1.0 << 1.0 << 1.0 << QList<Line>{{6788, 4697, 3500, 0, c}};
+}
+
+void TestScene::scene() {
+  QFETCH(double, alpha);
+  QFETCH(double, beta);
+  QFETCH(double, gamma);
+  QFETCH(double, scale);
+  QFETCH(QList<Line>, triangle);
+  RecordingSurface surface;
+  DrawScene(surface, Projection::Standard(), CrossPoints{alpha, beta, gamma}, scale,
+            tarvelo::kYellow);
+  QCOMPARE(surface.lines, Axes() + triangle);
+  QCOMPARE(surface.clears, 0);
+}
+
+void TestScene::redrawAddsWithoutClearing() {
+  // Each redraw adds its six segments; the triangle takes the colour of its own redraw.
+  RecordingSurface surface;
+  const Projection view = Projection::Standard();
+  DrawScene(surface, view, CrossPoints{-1, -1, -1}, 1, tarvelo::kYellow);
+  DrawScene(surface, view, CrossPoints{-1, -1, -1}, 1, Rgb(254, 255, 255));
+  QCOMPARE(surface.lines.size(), 12);
+  QCOMPARE(surface.clears, 0);
+  QCOMPARE(surface.lines.mid(6, 3), Axes());
+  for (int i = 3; i < 6; ++i) QCOMPARE(surface.lines[i].colour, tarvelo::kYellow);
+  for (int i = 9; i < 12; ++i) QCOMPARE(surface.lines[i].colour, Rgb(254, 255, 255));
+}
+
+void TestScene::line2DDrawsOnlyInside_data() {
+  QTest::addColumn<double>("x1");
+  QTest::addColumn<double>("y1");
+  QTest::addColumn<double>("x2");
+  QTest::addColumn<double>("y2");
+  QTest::addColumn<bool>("drawn");
+
+  QTest::newRow("corner to corner") << 0.0 << 0.0 << 7000.0 << 6999.0 << true;
+  QTest::newRow("equal end points") << 3500.0 << 3500.0 << 3500.0 << 3500.0 << true;
+  QTest::newRow("end beyond the right") << 10.0 << 10.0 << 7001.0 << 10.0 << false;
+  QTest::newRow("start beyond the bottom") << 10.0 << 7000.0 << 10.0 << 10.0 << false;
+  QTest::newRow("start left of the area") << -1.0 << 10.0 << 10.0 << 10.0 << false;
+}
+
+void TestScene::line2DDrawsOnlyInside() {
+  QFETCH(double, x1);
+  QFETCH(double, y1);
+  QFETCH(double, x2);
+  QFETCH(double, y2);
+  QFETCH(bool, drawn);
+  RecordingSurface surface;
+  tarvelo::Line2D(surface, tarvelo::Segment2{{x1, y1}, {x2, y2}}, kSide, kLineColour);
+  if (!drawn) {
+    QVERIFY(surface.lines.isEmpty());
+    return;
+  }
+  QCOMPARE(surface.lines.size(), 1);
+  QCOMPARE(surface.lines[0], (Line{static_cast<float>(x1), static_cast<float>(y1),
+                                   static_cast<float>(x2), static_cast<float>(y2), kLineColour}));
+}
+
+void TestScene::colours_data() {
+  QTest::addColumn<int>("red");
+  QTest::addColumn<int>("green");
+  QTest::addColumn<int>("blue");
+  QTest::addColumn<uint>("value");
+
+  QTest::newRow("yellow") << 255 << 255 << 0 << 65535u;
+  QTest::newRow("white") << 255 << 255 << 255 << 16777215u;
+  QTest::newRow("black") << 0 << 0 << 0 << 0u;
+  QTest::newRow("red bar moved to 254") << 254 << 255 << 255 << 16777214u;
+  QTest::newRow("blue only") << 0 << 0 << 255 << 16711680u;
+  QTest::newRow("green only") << 0 << 255 << 0 << 65280u;
+  QTest::newRow("channels 1 2 3") << 1 << 2 << 3 << 197121u;
+  QTest::newRow("dark grey background") << 64 << 64 << 64 << 0x404040u;
+}
+
+void TestScene::colours() {
+  QFETCH(int, red);
+  QFETCH(int, green);
+  QFETCH(int, blue);
+  QFETCH(uint, value);
+  const Colour c = Rgb(red, green, blue);
+  QCOMPARE(c, Colour{value});
+  QCOMPARE(tarvelo::Red(c), red);
+  QCOMPARE(tarvelo::Green(c), green);
+  QCOMPARE(tarvelo::Blue(c), blue);
+  const QColor q = tarvelo::ToQColor(c);
+  QCOMPARE(q.red(), red);
+  QCOMPARE(q.green(), green);
+  QCOMPARE(q.blue(), blue);
+}
+
+void TestScene::twipsToPixels_data() {
+  QTest::addColumn<int>("twips");
+  QTest::addColumn<int>("pixels");
+
+  QTest::newRow("zero") << 0 << 0;
+  QTest::newRow("7 rounds down") << 7 << 0;
+  QTest::newRow("8 rounds up") << 8 << 1;
+  QTest::newRow("one pixel") << 15 << 1;
+  QTest::newRow("drawing area side") << 7000 << 467;
+}
+
+void TestScene::twipsToPixels() {
+  QFETCH(int, twips);
+  QFETCH(int, pixels);
+  QCOMPARE(tarvelo::TwipsToPixels(twips), pixels);
+}
+
+void TestScene::canvasStartsAsBackground_data() {
+  QTest::addColumn<qreal>("dpr");
+  QTest::newRow("ratio 1") << qreal(1);
+  QTest::newRow("ratio 1.5") << qreal(1.5);
+  QTest::newRow("ratio 2") << qreal(2);
+}
+
+void TestScene::canvasStartsAsBackground() {
+  QFETCH(qreal, dpr);
+  const Canvas canvas(kSide, tarvelo::kDarkGrey, dpr);
+  QCOMPARE(canvas.Background(), tarvelo::kDarkGrey);
+  QCOMPARE(canvas.Image().size(), QSize(DeviceSide(dpr), DeviceSide(dpr)));
+  QCOMPARE(canvas.Image().devicePixelRatio(), dpr);
+  QCOMPARE(canvas.Image().deviceIndependentSize().toSize(), QSize(kLogicalSide, kLogicalSide));
+  QCOMPARE(canvas.Image().pixel(0, 0), qRgb(64, 64, 64));
+  QVERIFY(ChangedPixels(canvas).empty());
+}
+
+void TestScene::canvasDrawsLineOnePixelWide_data() {
+  QTest::addColumn<qreal>("dpr");
+  QTest::addColumn<bool>("vertical");
+
+  for (qreal dpr : {qreal(1), qreal(1.5), qreal(2)}) {
+    const QByteArray ratio = " at ratio " + QByteArray::number(dpr);
+    QTest::newRow("horizontal" + ratio) << dpr << false;
+    QTest::newRow("vertical" + ratio) << dpr << true;
+  }
+}
+
+void TestScene::canvasDrawsLineOnePixelWide() {
+  // A line from 1500 to 3000 twips is from logical pixel 100 to 200.
+  QFETCH(qreal, dpr);
+  QFETCH(bool, vertical);
+  Canvas canvas(kSide, tarvelo::kDarkGrey, dpr);
+  if (vertical) {
+    canvas.Line(1500, 1500, 1500, 3000, kLineColour);
+  } else {
+    canvas.Line(1500, 1500, 3000, 1500, kLineColour);
+  }
+  const int across = qRound(100 * dpr);  // the one device row or column of the line
+  const int start = qRound(100 * dpr);
+  const int end = qRound(200 * dpr);
+  const QImage& image = canvas.Image();
+  auto at = [&](int along, int off) {
+    return vertical ? image.pixel(off, along) : image.pixel(along, off);
+  };
+  for (int along = start + 1; along < end; ++along) {
+    QCOMPARE(at(along, across), Pixel(kLineColour));
+  }
+  for (const QPoint& p : ChangedPixels(canvas)) {
+    const int a = vertical ? p.y() : p.x();
+    const int o = vertical ? p.x() : p.y();
+    QVERIFY2(o == across && a >= start - 1 && a <= end + 1,
+             qPrintable(QStringLiteral("pixel %1, %2 changed").arg(p.x()).arg(p.y())));
+    QCOMPARE(image.pixel(p), Pixel(kLineColour));
+  }
+}
+
+void TestScene::canvasClearRestoresBackground() {
+  Canvas canvas(kSide, tarvelo::kDarkGrey, 2);
+  canvas.Line(0, 0, 7000, 6999, kLineColour);
+  canvas.Line(211, 4697, 6788, 2302, tarvelo::kWhite);
+  QVERIFY(!ChangedPixels(canvas).empty());
+  canvas.TakeChanged();
+  canvas.Clear();
+  QVERIFY(ChangedPixels(canvas).empty());
+  QCOMPARE(canvas.Image().size(), QSize(DeviceSide(2), DeviceSide(2)));
+  QVERIFY(canvas.TakeChanged().contains(QRect(0, 0, kLogicalSide, kLogicalSide)));
+}
+
+void TestScene::canvasKeepsLinesOnNewPixelRatio_data() {
+  QTest::addColumn<qreal>("from");
+  QTest::addColumn<qreal>("to");
+  QTest::addColumn<int>("twips");  // where the two lines cross the picture
+
+  QTest::newRow("1 to 2") << qreal(1) << qreal(2) << 1500;
+  QTest::newRow("2 to 1 even device pixel") << qreal(2) << qreal(1) << 1500;
+  QTest::newRow("2 to 1 odd device pixel") << qreal(2) << qreal(1) << 1508;
+  QTest::newRow("1.5 to 1") << qreal(1.5) << qreal(1) << 1512;
+  QTest::newRow("1 to 1.5") << qreal(1) << qreal(1.5) << 1508;
+  QTest::newRow("2 to 1.5 odd device pixel") << qreal(2) << qreal(1.5) << 1508;
+  QTest::newRow("1.5 to 2") << qreal(1.5) << qreal(2) << 1512;
+}
+
+void TestScene::canvasKeepsLinesOnNewPixelRatio() {
+  QFETCH(qreal, from);
+  QFETCH(qreal, to);
+  QFETCH(int, twips);
+  Canvas canvas(kSide, tarvelo::kDarkGrey, from);
+  const auto t = static_cast<float>(twips);
+  canvas.Line(t, 1500, t, 3000, kLineColour);      // vertical, at x = twips
+  canvas.Line(4500, t, 6000, t, tarvelo::kWhite);  // horizontal, at y = twips
+
+  canvas.SetDevicePixelRatio(to);
+  const QImage& image = canvas.Image();
+  QCOMPARE(image.size(), QSize(DeviceSide(to), DeviceSide(to)));
+  QCOMPARE(image.devicePixelRatio(), to);
+
+  // Each line still shows, within a device pixel of where it belongs.
+  const int line = static_cast<int>(std::floor(twips / 15.0 * to));
+  const int middleOfVertical = qRound(150 * to);    // 2250 twips
+  const int middleOfHorizontal = qRound(350 * to);  // 5250 twips
+  bool vertical = false;
+  bool horizontal = false;
+  for (int d = line - 1; d <= line + 1; ++d) {
+    vertical = vertical || image.pixel(d, middleOfVertical) == Pixel(kLineColour);
+    horizontal = horizontal || image.pixel(middleOfHorizontal, d) == Pixel(tarvelo::kWhite);
+  }
+  QVERIFY2(vertical, "the vertical line was lost");
+  QVERIFY2(horizontal, "the horizontal line was lost");
+
+  // And nothing shows where no line was.
+  const int lineEnd = qRound(200 * to);
+  const int near = static_cast<int>(std::ceil(to)) + 1;
+  for (const QPoint& p : ChangedPixels(canvas)) {
+    const bool onVertical = std::abs(p.x() - line) <= near && p.y() >= qRound(100 * to) - near &&
+                            p.y() <= lineEnd + near;
+    const bool onHorizontal = std::abs(p.y() - line) <= near && p.x() >= qRound(300 * to) - near &&
+                              p.x() <= qRound(400 * to) + near;
+    QVERIFY2(onVertical || onHorizontal,
+             qPrintable(QStringLiteral("pixel %1, %2 changed").arg(p.x()).arg(p.y())));
+  }
+}
+
+void TestScene::canvasChangedAreaCoversLine_data() {
+  QTest::addColumn<qreal>("dpr");
+  QTest::addColumn<QPointF>("from");
+  QTest::addColumn<QPointF>("to");
+
+  for (qreal dpr : {qreal(1), qreal(1.5), qreal(2)}) {
+    const QByteArray ratio = " at ratio " + QByteArray::number(dpr);
+    QTest::newRow("horizontal" + ratio) << dpr << QPointF(1500, 1500) << QPointF(3000, 1500);
+    QTest::newRow("vertical between pixels" + ratio)
+        << dpr << QPointF(6788, 2302) << QPointF(6788, 4697);
+    QTest::newRow("x axis" + ratio) << dpr << QPointF(211, 4697) << QPointF(6788, 2302);
+    QTest::newRow("upwards to the left" + ratio)
+        << dpr << QPointF(3500, 3500) << QPointF(211, 2302);
+    QTest::newRow("corner to corner" + ratio) << dpr << QPointF(0, 0) << QPointF(7000, 6999);
+    QTest::newRow("single point" + ratio) << dpr << QPointF(3500, 3500) << QPointF(3500, 3500);
+  }
+}
+
+void TestScene::canvasChangedAreaCoversLine() {
+  QFETCH(qreal, dpr);
+  QFETCH(QPointF, from);
+  QFETCH(QPointF, to);
+  Canvas canvas(kSide, tarvelo::kDarkGrey, dpr);
+  canvas.Line(static_cast<float>(from.x()), static_cast<float>(from.y()),
+              static_cast<float>(to.x()), static_cast<float>(to.y()), kLineColour);
+  const QRect changed = canvas.TakeChanged();
+
+  // In logical pixels: the line's own box, give or take a few pixels.
+  const QRectF box = QRectF(from / 15, to / 15).normalized();
+  const QPoint start(static_cast<int>(from.x() / 15), static_cast<int>(from.y() / 15));
+  const QPoint end(static_cast<int>(to.x() / 15), static_cast<int>(to.y() / 15));
+  QVERIFY2(changed.contains(start) && changed.contains(end), "the changed area misses the line");
+  QVERIFY2(box.adjusted(-3, -3, 3, 3).contains(QRectF(changed)), "the changed area is too large");
+
+  // Every device pixel the line changed lies inside the changed area, and is solid.
+  const QRectF device(changed.x() * dpr, changed.y() * dpr, changed.width() * dpr,
+                      changed.height() * dpr);
+  for (const QPoint& p : ChangedPixels(canvas)) {
+    QVERIFY2(device.contains(QRectF(p, QSizeF(1, 1))),
+             qPrintable(QStringLiteral("pixel %1, %2 lies outside").arg(p.x()).arg(p.y())));
+    QCOMPARE(canvas.Image().pixel(p), Pixel(kLineColour));
+  }
+
+  QVERIFY(canvas.TakeChanged().isEmpty());
+}
+
+void TestScene::sceneOnCanvas() {
+  // Cross points 1, 1, 1 in yellow: edge 4 is the vertical x = 6788 from y = 2302 to 4697.
+  Canvas canvas(kSide, tarvelo::kDarkGrey, 1);
+  DrawScene(canvas, Projection::Standard(), CrossPoints{1, 1, 1}, 1, tarvelo::kYellow);
+  const QImage& image = canvas.Image();
+  const int y = 3500 / 15;
+  QVERIFY(image.pixel(452, y) == Pixel(tarvelo::kYellow) ||
+          image.pixel(453, y) == Pixel(tarvelo::kYellow));
+  // The z axis, white, near x = 3500 above the centre.
+  const int zy = 1000 / 15;
+  QVERIFY(image.pixel(232, zy) == Pixel(tarvelo::kWhite) ||
+          image.pixel(233, zy) == Pixel(tarvelo::kWhite) ||
+          image.pixel(234, zy) == Pixel(tarvelo::kWhite));
+  // Far from every line the background shows.
+  QCOMPARE(image.pixel(40, 40), Pixel(tarvelo::kDarkGrey));
+}
+
+QTEST_MAIN(TestScene)
+#include "test_scene.moc"
