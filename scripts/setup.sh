@@ -5,14 +5,13 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev     # Qt 6 Widgets, Gui, Core and Test
+  qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     clang-format             # the code's layout is checked
     locales                  # a comma locale for the number text tests
-    xauth xvfb               # a virtual display for looking at the real window
   )
 fi
 

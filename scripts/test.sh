@@ -18,7 +18,7 @@ run_build() {  # folder, extra CMake options...
 }
 
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVELO_SANITIZE=ON
 
 echo "== layout"

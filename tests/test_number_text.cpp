@@ -19,6 +19,7 @@
 
 #include "model/number_text.h"
 #include "model/round4.h"
+#include "tests/exact_compare.h"
 
 using tarvelo::ReadNumber;
 using tarvelo::Round4;
@@ -27,15 +28,6 @@ using tarvelo::WriteNumber;
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-quint64 Bits(double v) {
-  return std::bit_cast<quint64>(v);
-}
-
-QByteArray Describe(double v) {
-  return QByteArray::number(v, 'g', 17) + " (bits " +
-         QByteArray::number(Bits(v), 16).rightJustified(16, '0') + ")";
-}
 
 double Read(const QByteArray& text) {
   return ReadNumber(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
@@ -86,16 +78,6 @@ class LocaleGuard {
 };
 
 }  // namespace
-
-// Compares two doubles bit for bit: no tolerance, and 0 differs from -0.
-#define COMPARE_EXACT(actual, expected)                                                         \
-  do {                                                                                          \
-    const double actualValue = (actual);                                                        \
-    const double expectedValue = (expected);                                                    \
-    QVERIFY2(Bits(actualValue) == Bits(expectedValue),                                          \
-             (#actual " is " + Describe(actualValue) + ", expected " + Describe(expectedValue)) \
-                 .constData());                                                                 \
-  } while (false)
 
 class TestNumberText : public QObject {
   Q_OBJECT

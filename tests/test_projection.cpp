@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/exact_compare.h"
 #include "view/projection.h"
 
 using tarvelo::InsideDrawingArea;
@@ -21,31 +22,12 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kGB = 7000;
 
-quint64 Bits(double v) {
-  return std::bit_cast<quint64>(v);
-}
-
-QByteArray Describe(double v) {
-  return QByteArray::number(v, 'g', 17) + " (bits " +
-         QByteArray::number(Bits(v), 16).rightJustified(16, '0') + ")";
-}
-
 // A segment from a point to itself: passes the bound test exactly when the point does.
 bool Inside(Point2 p) {
   return InsideDrawingArea(Segment2{p, p}, kGB);
 }
 
 }  // namespace
-
-// Compares two doubles bit for bit: no tolerance, and 0 differs from -0.
-#define COMPARE_EXACT(actual, expected)                                                         \
-  do {                                                                                          \
-    const double actualValue = (actual);                                                        \
-    const double expectedValue = (expected);                                                    \
-    QVERIFY2(Bits(actualValue) == Bits(expectedValue),                                          \
-             (#actual " is " + Describe(actualValue) + ", expected " + Describe(expectedValue)) \
-                 .constData());                                                                 \
-  } while (false)
 
 class TestProjection : public QObject {
   Q_OBJECT

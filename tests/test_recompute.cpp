@@ -41,10 +41,8 @@ class TestRecompute : public QObject {
   void written();
   void driftsWhenConvertedBackAndForth();
   void tinySourcesWhoseProductStaysNonZero();
-  void zeroProduct_data();
-  void zeroProduct();
-  void outOfRange_data();
-  void outOfRange();
+  void refused_data();
+  void refused();
   void messages();
 };
 
@@ -114,68 +112,55 @@ void TestRecompute::tinySourcesWhoseProductStaysNonZero() {
   for (const std::string& t : r.targets) QCOMPARE(t, expected);
 }
 
-void TestRecompute::zeroProduct_data() {
+void TestRecompute::refused_data() {
   QTest::addColumn<QByteArray>("s0");
   QTest::addColumn<QByteArray>("s1");
   QTest::addColumn<QByteArray>("s2");
   QTest::addColumn<QByteArray>("d");
+  QTest::addColumn<RecomputeOutcome>("outcome");
 
-  auto row = [](const char* tag, const char* s0, const char* s1, const char* s2, const char* d) {
-    QTest::newRow(tag) << QByteArray(s0) << QByteArray(s1) << QByteArray(s2) << QByteArray(d);
+  auto row = [](RecomputeOutcome outcome, const char* tag, const char* s0, const char* s1,
+                const char* s2, const char* d) {
+    QTest::newRow(tag) << QByteArray(s0) << QByteArray(s1) << QByteArray(s2) << QByteArray(d)
+                       << outcome;
   };
-  row("a zero", "0", "1", "1", "1");
-  row("b zero", "1", "0", "1", "1");
-  row("gamma zero", "2", "-4", "0", "1");
-  row("negative zero", "1", "-0", "1", "1");
-  row("zero written with decimals", "1", "1", "0.000", "1");
-  row("b unreadable", "1", "abc", "1", "1");
-  row("b empty", "1", "", "1", "1");
-  row("lone sign", "-", "1", "1", "1");
-  row("all zero", "0", "0", "0", "0");
-  row("three 1e-200 underflow", "1e-200", "1e-200", "1e-200", "1");
-  row("tiny tiny large underflow first", "1e-200", "1e-200", "1e200", "1");
-  row("source underflows on reading", "1e-400", "1", "1", "1");
-  row("too large then zero", "1e400", "0", "1", "1");
-  row("zero then too large", "0", "1e400", "1", "1");
-  row("zero with d too large", "0", "1", "1", "1e400");
+  // A zero product: a zero or unreadable source, or an underflow.
+  row(RecomputeOutcome::kZeroProduct, "a zero", "0", "1", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "b zero", "1", "0", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "gamma zero", "2", "-4", "0", "1");
+  row(RecomputeOutcome::kZeroProduct, "negative zero", "1", "-0", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "zero written with decimals", "1", "1", "0.000", "1");
+  row(RecomputeOutcome::kZeroProduct, "b unreadable", "1", "abc", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "b empty", "1", "", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "lone sign", "-", "1", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "all zero", "0", "0", "0", "0");
+  row(RecomputeOutcome::kZeroProduct, "three 1e-200 underflow", "1e-200", "1e-200", "1e-200", "1");
+  row(RecomputeOutcome::kZeroProduct, "tiny tiny large underflow first", "1e-200", "1e-200",
+      "1e200", "1");
+  row(RecomputeOutcome::kZeroProduct, "source underflows on reading", "1e-400", "1", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "too large then zero", "1e400", "0", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "zero then too large", "0", "1e400", "1", "1");
+  row(RecomputeOutcome::kZeroProduct, "zero with d too large", "0", "1", "1", "1e400");
+  // Beyond the range of a double: a text too large, or a quotient that overflows.
+  row(RecomputeOutcome::kOutOfRange, "a too large", "1e400", "1", "1", "1");
+  row(RecomputeOutcome::kOutOfRange, "c too large negative", "1", "1", "-1e400", "1");
+  row(RecomputeOutcome::kOutOfRange, "all too large", "1e400", "1e400", "1e400", "1");
+  row(RecomputeOutcome::kOutOfRange, "d too large", "1", "2", "3", "1e400");
+  row(RecomputeOutcome::kOutOfRange, "d too large negative", "1", "2", "3", "-1e400");
+  row(RecomputeOutcome::kOutOfRange, "quotient overflows", "1", "1e-10", "1", "1e300");
+  row(RecomputeOutcome::kOutOfRange, "subnormal source quotient overflows", "1", "1", "1e-310",
+      "1");
+  row(RecomputeOutcome::kOutOfRange, "quotient too large to round", "1", "1", "1", "1e305");
 }
 
-void TestRecompute::zeroProduct() {
+void TestRecompute::refused() {
   QFETCH(QByteArray, s0);
   QFETCH(QByteArray, s1);
   QFETCH(QByteArray, s2);
   QFETCH(QByteArray, d);
+  QFETCH(RecomputeOutcome, outcome);
   const RecomputeResult r = Run(s0, s1, s2, d);
-  QCOMPARE(r.outcome, RecomputeOutcome::kZeroProduct);
-  QVERIFY(NoTargets(r));
-}
-
-void TestRecompute::outOfRange_data() {
-  QTest::addColumn<QByteArray>("s0");
-  QTest::addColumn<QByteArray>("s1");
-  QTest::addColumn<QByteArray>("s2");
-  QTest::addColumn<QByteArray>("d");
-
-  auto row = [](const char* tag, const char* s0, const char* s1, const char* s2, const char* d) {
-    QTest::newRow(tag) << QByteArray(s0) << QByteArray(s1) << QByteArray(s2) << QByteArray(d);
-  };
-  row("a too large", "1e400", "1", "1", "1");
-  row("c too large negative", "1", "1", "-1e400", "1");
-  row("all too large", "1e400", "1e400", "1e400", "1");
-  row("d too large", "1", "2", "3", "1e400");
-  row("d too large negative", "1", "2", "3", "-1e400");
-  row("quotient overflows", "1", "1e-10", "1", "1e300");
-  row("subnormal source quotient overflows", "1", "1", "1e-310", "1");
-  row("quotient too large to round", "1", "1", "1", "1e305");
-}
-
-void TestRecompute::outOfRange() {
-  QFETCH(QByteArray, s0);
-  QFETCH(QByteArray, s1);
-  QFETCH(QByteArray, s2);
-  QFETCH(QByteArray, d);
-  const RecomputeResult r = Run(s0, s1, s2, d);
-  QCOMPARE(r.outcome, RecomputeOutcome::kOutOfRange);
+  QCOMPARE(r.outcome, outcome);
   QVERIFY(NoTargets(r));
 }
 

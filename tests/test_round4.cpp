@@ -8,32 +8,10 @@
 
 #include "model/number_text.h"
 #include "model/round4.h"
+#include "tests/exact_compare.h"
 
 using tarvelo::Round4;
 using tarvelo::WriteNumber;
-
-namespace {
-
-quint64 Bits(double v) {
-  return std::bit_cast<quint64>(v);
-}
-
-QByteArray Describe(double v) {
-  return QByteArray::number(v, 'g', 17) + " (bits " +
-         QByteArray::number(Bits(v), 16).rightJustified(16, '0') + ")";
-}
-
-}  // namespace
-
-// Compares two doubles bit for bit: no tolerance, and 0 differs from -0.
-#define COMPARE_EXACT(actual, expected)                                                         \
-  do {                                                                                          \
-    const double actualValue = (actual);                                                        \
-    const double expectedValue = (expected);                                                    \
-    QVERIFY2(Bits(actualValue) == Bits(expectedValue),                                          \
-             (#actual " is " + Describe(actualValue) + ", expected " + Describe(expectedValue)) \
-                 .constData());                                                                 \
-  } while (false)
 
 class TestRound4 : public QObject {
   Q_OBJECT

@@ -10,6 +10,7 @@
 #include "model/number_text.h"
 #include "model/round4.h"
 #include "model/slider_mapping.h"
+#include "tests/exact_compare.h"
 
 using tarvelo::CoefficientSliderValue;
 using tarvelo::CrossPointSliderValue;
@@ -19,15 +20,6 @@ using tarvelo::ScaleSliderWidth;
 using tarvelo::TypedScale;
 
 namespace {
-
-quint64 Bits(double v) {
-  return std::bit_cast<quint64>(v);
-}
-
-QByteArray Describe(double v) {
-  return QByteArray::number(v, 'g', 17) + " (bits " +
-         QByteArray::number(Bits(v), 16).rightJustified(16, '0') + ")";
-}
 
 constexpr int kClear = 0;
 
@@ -41,16 +33,6 @@ std::int16_t Position(int p) {
 }
 
 }  // namespace
-
-// Compares two doubles bit for bit: no tolerance, and 0 differs from -0.
-#define COMPARE_EXACT(actual, expected)                                                         \
-  do {                                                                                          \
-    const double actualValue = (actual);                                                        \
-    const double expectedValue = (expected);                                                    \
-    QVERIFY2(Bits(actualValue) == Bits(expectedValue),                                          \
-             (#actual " is " + Describe(actualValue) + ", expected " + Describe(expectedValue)) \
-                 .constData());                                                                 \
-  } while (false)
 
 class TestSliderMapping : public QObject {
   Q_OBJECT

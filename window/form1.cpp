@@ -349,27 +349,30 @@ double Form1::ABG_HSB_Value() const {
   return CrossPointSliderValue(Area_Width, Value(Co), Min(Co), Max(Co), Value(CHKobj));
 }
 
+// A value slider's change: the slider and its check box become the current pair, and the
+// slider's value is written into its entry text. The caller then recomputes.
+void Form1::TakeSliderValue(QScrollBar* slider, QCheckBox* check, QLineEdit* entry,
+                            double (Form1::*value)() const) {
+  Co = slider;
+  CHKobj = check;
+  SetText(entry, FromModel(WriteNumber((this->*value)())));
+}
+
 void Form1::ABC_HSB_Change(int Index) {
   if (ScBAR_rock) return;
-  Co = ABC_HSB[Index];
-  CHKobj = ABC_CHK[Index];
-  SetText(ABC_TXT[Index], FromModel(WriteNumber(ABC_HSB_Value())));
+  TakeSliderValue(ABC_HSB[Index], ABC_CHK[Index], ABC_TXT[Index], &Form1::ABC_HSB_Value);
   Calc_ABCtoABG();
 }
 
 void Form1::D_HSB_Change() {
   if (ScBAR_rock) return;
-  Co = D_HSB;
-  CHKobj = D_CHK;
-  SetText(D_TXT, FromModel(WriteNumber(ABC_HSB_Value())));
+  TakeSliderValue(D_HSB, D_CHK, D_TXT, &Form1::ABC_HSB_Value);
   Calc_ABCtoABG();
 }
 
 void Form1::ABG_HSB_Change(int Index) {
   if (ScBAR_rock) return;
-  Co = ABG_HSB[Index];
-  CHKobj = ABG_CHK[Index];
-  SetText(ABG_TXT[Index], FromModel(WriteNumber(ABG_HSB_Value())));
+  TakeSliderValue(ABG_HSB[Index], ABG_CHK[Index], ABG_TXT[Index], &Form1::ABG_HSB_Value);
   ABCtoABG_bool = false;
   Calc_Plane();
 }

@@ -70,6 +70,9 @@ class Form1 : public QWidget {
   void Draw_Plane();
   void Get_ABG();
 
+  void TakeSliderValue(QScrollBar* slider, QCheckBox* check, QLineEdit* entry,
+                       double (Form1::*value)() const);
+
   // Slider values of the slider in Co with the check box in CHKobj.
   double ABC_HSB_Value() const;
   double ABG_HSB_Value() const;
