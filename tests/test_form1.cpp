@@ -636,6 +636,7 @@ void Form1Test::realMessageBoxIsModalWithOneOk() {
     QCOMPARE(box->icon(), QMessageBox::NoIcon);
     QCOMPARE(box->buttons().size(), 1);
     QCOMPARE(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+    QVERIFY(box->buttons().front()->icon().isNull());
     QVERIFY(box->isModal());
     QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
   });

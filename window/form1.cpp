@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -52,6 +53,7 @@ QString FromModel(std::string_view text) {
 void ShowModalMessage(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramName), message, QMessageBox::Ok,
                   parent);
+  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain OK, whatever the desktop's style
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
