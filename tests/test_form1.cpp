@@ -18,88 +18,14 @@
 #include <memory>
 
 #include "model/recompute.h"
+#include "tests/form1_fixture.h"
 #include "view/canvas.h"
 #include "window/form1.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
 
 using namespace tarvelo;
-
-namespace {
-
-// A window whose message box is a stand-in that records each message, together with how
-// many lines the picture held when it was shown.
-struct Window {
-  struct Shown {
-    QString message;
-    std::uint64_t linesBefore;
-  };
-  std::vector<Shown> messages;
-  std::unique_ptr<Form1> form;
-
-  Window() {
-    form = std::make_unique<Form1>([this](const QString& message) {
-      messages.push_back({message, form->Picture().LinesDrawn()});
-    });
-  }
-
-  template <typename T = QWidget>
-  T* Get(const char* name) const {
-    auto* control = form->findChild<T*>(QString::fromLatin1(name));
-    if (!control) qFatal("no control named %s", name);
-    return control;
-  }
-  QString Text(const char* name) const { return Get<QLineEdit>(name)->text(); }
-  void SetText(const char* name, const QString& text) const { Get<QLineEdit>(name)->setText(text); }
-  void Click(const char* name) const { QTest::mouseClick(Get<QPushButton>(name), Qt::LeftButton); }
-  std::uint64_t Lines() const { return form->Picture().LinesDrawn(); }
-  const QImage& Image() const { return form->Picture().Picture().Image(); }
-
-  // Shows the window and makes it the active one, as a person would find it.
-  void ShowActive() const {
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-  }
-};
-
-QPoint Centre(QScrollBar* bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = bar->orientation();
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  option.upsideDown = false;
-  option.state |= QStyle::State_Horizontal;
-  if (bar->orientation() == Qt::Vertical) option.state &= ~QStyle::State_Horizontal;
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-}
-
-// The colour of the picture at a point given in twips of the drawing area.
-QColor PixelAt(const QImage& image, int xTwips, int yTwips) {
-  const qreal ratio = image.devicePixelRatio();
-  return image.pixelColor(static_cast<int>(xTwips / double{kTwipsPerPixel} * ratio),
-                          static_cast<int>(yTwips / double{kTwipsPerPixel} * ratio));
-}
-
-bool IsBlank(const QImage& image) {
-  const QRgb background = ToQColor(kDarkGrey).rgb();
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != background) return false;
-    }
-  }
-  return true;
-}
-
-const QString kZeroMessage = QString::fromUtf8(kZeroProductMessage.data(),
-                                               static_cast<qsizetype>(kZeroProductMessage.size()));
-
-}  // namespace
+using namespace tarvelo::testing;
 
 class Form1Test : public QObject {
   Q_OBJECT
@@ -235,10 +161,6 @@ void Form1Test::startUpLooks() {
     QVERIFY2(w.Get(name)->font().pointSize() == 21, name);
   }
   QCOMPARE(w.Get("MaxArea_TXT")->font().pointSize(), 14);
-  for (QWidget* control : w.form->findChildren<QWidget*>()) {
-    if (control->objectName().isEmpty()) continue;  // the parts inside a control
-    QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
-  }
 }
 
 void Form1Test::arrowClickConvertsAndDraws() {

@@ -13,6 +13,7 @@
 #include "view/canvas.h"
 #include "view/projection.h"
 #include "view/scene.h"
+#include "view/scene_description.h"
 
 using tarvelo::Canvas;
 using tarvelo::Colour;
@@ -111,6 +112,10 @@ class TestScene : public QObject {
   void canvasChangedAreaCoversLine_data();
   void canvasChangedAreaCoversLine();
   void sceneOnCanvas();
+  void describeScene_data();
+  void describeScene();
+  void describeColour_data();
+  void describeColour();
 };
 
 void TestScene::scene_data() {
@@ -455,6 +460,79 @@ void TestScene::sceneOnCanvas() {
           image.pixel(234, zy) == Pixel(tarvelo::kWhite));
   // Far from every line the background shows.
   QCOMPARE(image.pixel(40, 40), Pixel(tarvelo::kDarkGrey));
+}
+
+// The words for a screen reader come from what the redraw really drew.
+void TestScene::describeScene_data() {
+  QTest::addColumn<double>("alpha");
+  QTest::addColumn<double>("beta");
+  QTest::addColumn<double>("gamma");
+  QTest::addColumn<double>("scale");
+  QTest::addColumn<int>("triangles");
+  QTest::addColumn<QString>("text");
+  const QString start = QStringLiteral("Axes, and the triangle of the cross points ");
+  QTest::newRow("all three edges")
+      << 4.0 << -2.0 << 3.0 << 5.0 << 7
+      << start +
+             "alpha 4, beta -2, gamma 3 at scale 5, all three edges drawn; "
+             "7 triangles since the last clear.";
+  QTest::newRow("alpha outside")
+      << 1.1 << 1.0 << 1.0 << 1.0 << 1
+      << start +
+             "alpha 1.1, beta 1, gamma 1 at scale 1, edge beta to gamma drawn, edges alpha "
+             "to beta and gamma to alpha dropped: a corner lies outside the drawing area; "
+             "1 triangle since the last clear.";
+  QTest::newRow("beta outside")
+      << 1.0 << 1e300 << 1.0 << 1.0 << 2
+      << start +
+             "alpha 1, beta 1E+300, gamma 1 at scale 1, edge gamma to alpha drawn, edges "
+             "alpha to beta and beta to gamma dropped: a corner lies outside the drawing "
+             "area; 2 triangles since the last clear.";
+  QTest::newRow("gamma outside")
+      << 1.0 << 1.0 << 1.0001 << 1.0 << 3
+      << start +
+             "alpha 1, beta 1, gamma 1.0001 at scale 1, edge alpha to beta drawn, edges "
+             "beta to gamma and gamma to alpha dropped: a corner lies outside the drawing "
+             "area; 3 triangles since the last clear.";
+  QTest::newRow("every corner outside")
+      << -2.0 << 3.0 << -4.0 << 0.5 << 12
+      << start +
+             "alpha -2, beta 3, gamma -4 at scale 0.5, no edge drawn: every edge has a "
+             "corner outside the drawing area; 12 triangles since the last clear.";
+}
+
+void TestScene::describeScene() {
+  QFETCH(double, alpha);
+  QFETCH(double, beta);
+  QFETCH(double, gamma);
+  QFETCH(double, scale);
+  QFETCH(int, triangles);
+  QFETCH(QString, text);
+  RecordingSurface surface;
+  const tarvelo::SceneDrawn drawn = DrawScene(
+      surface, Projection::Standard(), CrossPoints{alpha, beta, gamma}, scale, tarvelo::kYellow);
+  QCOMPARE(QString::fromStdString(tarvelo::DescribeScene(drawn, triangles)), text);
+}
+
+void TestScene::describeColour_data() {
+  QTest::addColumn<int>("red");
+  QTest::addColumn<int>("green");
+  QTest::addColumn<int>("blue");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("yellow") << 255 << 255 << 0 << "yellow (255, 255, 0)";
+  QTest::newRow("white") << 255 << 255 << 255 << "white (255, 255, 255)";
+  QTest::newRow("black") << 0 << 0 << 0 << "black (0, 0, 0)";
+  QTest::newRow("magenta") << 255 << 0 << 255 << "magenta (255, 0, 255)";
+  QTest::newRow("blue") << 0 << 0 << 255 << "blue (0, 0, 255)";
+  QTest::newRow("no name") << 254 << 255 << 255 << "(254, 255, 255)";
+}
+
+void TestScene::describeColour() {
+  QFETCH(int, red);
+  QFETCH(int, green);
+  QFETCH(int, blue);
+  QFETCH(QString, text);
+  QCOMPARE(QString::fromStdString(tarvelo::DescribeColour(Rgb(red, green, blue))), text);
 }
 
 QTEST_MAIN(TestScene)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "view/projection.h"
@@ -39,10 +40,11 @@ class LineSurface {
 };
 
 // Draws the segment if both ends pass the bound test; otherwise draws nothing at all.
-void Line2D(LineSurface& surface, const Segment2& g, int GB, Colour colour);
+// Tells whether it drew.
+bool Line2D(LineSurface& surface, const Segment2& g, int GB, Colour colour);
 
-// Projects both ends at the given scale and hands the segment to Line2D.
-void Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
+// Projects both ends at the given scale and hands the segment to Line2D; tells whether it drew.
+bool Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
             Colour colour);
 
 struct CrossPoints {
@@ -52,7 +54,14 @@ struct CrossPoints {
 // The scene: the x, y and z axes from -1 to 1 in white at scale 1, then the triangle
 // (alpha, 0, 0) - (0, beta, 0) - (0, 0, gamma) in `lineColour` at `areaWidth`, six segments
 // in this order. Draws over what the surface shows; erases nothing.
-void DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p, double areaWidth,
-               Colour lineColour);
+struct SceneDrawn {
+  CrossPoints crossPoints;  // the triangle's corners as drawn
+  double areaWidth;         // the scale of the triangle
+  // Which edges were drawn: alpha to beta, beta to gamma, gamma to alpha. An edge with a
+  // corner outside the drawing area is dropped.
+  std::array<bool, 3> edges;
+};
+SceneDrawn DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p,
+                     double areaWidth, Colour lineColour);
 
 }  // namespace tarvelo

@@ -15,6 +15,7 @@
 #include "model/number_text.h"
 #include "model/recompute.h"
 #include "model/slider_mapping.h"
+#include "view/scene_description.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
 #include "window/wrap_button.h"
@@ -41,6 +42,15 @@ template <typename Control>
 Control* Named(Control* control, const QString& name, const QString& accessibleName) {
   control->setObjectName(name);
   control->setAccessibleName(accessibleName);
+  return control;
+}
+
+// A control that shows its caption keeps the caption as its accessible name, so that what a
+// screen reader says is what the eye reads; the description tells what it does.
+template <typename Control>
+Control* Captioned(Control* control, const QString& name, const QString& accessibleDescription) {
+  control->setObjectName(name);
+  control->setAccessibleDescription(accessibleDescription);
   return control;
 }
 
@@ -81,67 +91,68 @@ void Form1::BuildControls() {
 
   Picture1 = Named(new PictureBox(kDrawingAreaSide, kDarkGrey, this), QStringLiteral("Picture1"),
                    QStringLiteral("Drawing of the axes and the plane's cross-point triangle"));
+  Picture1->setAccessibleDescription(QString::fromLatin1(kEmptyPictureDescription));
   SetLeft(Picture1, 240);
   SetTop(Picture1, 120);
 
   Area_VSB = Named(NewScrollBar(Qt::Vertical, this), QStringLiteral("Area_VSB"),
                    QStringLiteral("View scale slider"));
-  MaxArea_TXT = Named(new QLineEdit(QStringLiteral("10"), this), QStringLiteral("MaxArea_TXT"),
-                      QStringLiteral("View scale"));
+  MaxArea_TXT = Named(new FocusFramed<QLineEdit>(QStringLiteral("10"), this),
+                      QStringLiteral("MaxArea_TXT"), QStringLiteral("View scale"));
   Title_LBL = Named(new QLabel(QString::fromLatin1(kProgramName), this),
-                    QStringLiteral("Title_LBL"), QStringLiteral("Line colour"));
+                    QStringLiteral("Title_LBL"), QString::fromLatin1(kProgramName));
   Title_LBL->setAlignment(Qt::AlignCenter);
   for (int i = 0; i < 3; ++i) {
     color_HSB[i] = Named(NewScrollBar(Qt::Horizontal, this), Member("color_HSB", i),
                          QStringLiteral("Line colour %1").arg(QLatin1String(kColourName[i])));
   }
-  exit_BTN = Named(new QPushButton(QStringLiteral("Exit"), this), QStringLiteral("exit_BTN"),
-                   QStringLiteral("Exit"));
-  CLS_BTN = Named(new QPushButton(QStringLiteral("Clear"), this), QStringLiteral("CLS_BTN"),
-                  QStringLiteral("Picture clear"));
+  exit_BTN = Captioned(new FocusFramed<QPushButton>(QStringLiteral("Exit"), this),
+                       QStringLiteral("exit_BTN"), QStringLiteral("Ends the program"));
+  CLS_BTN = Captioned(new FocusFramed<QPushButton>(QStringLiteral("Clear"), this),
+                      QStringLiteral("CLS_BTN"), QStringLiteral("Empties the drawing"));
   for (int i = 0; i < 3; ++i) {
     const QString name = QLatin1String(kCrossPointName[i]);
     ABG_HSB[i] = Named(NewScrollBar(Qt::Horizontal, this), Member("ABG_HSB", i),
                        QStringLiteral("Cross point %1 slider").arg(name));
     ABG_TXT[i] = Named(
-        new QLineEdit(name, this), Member("ABG_TXT", i),
+        new FocusFramed<QLineEdit>(name, this), Member("ABG_TXT", i),
         QStringLiteral("Cross point %1, on the %2 axis").arg(name, QLatin1String(kAxisLetter[i])));
     ABG_TXT[i]->setAlignment(Qt::AlignCenter);
-    ABG_CHK[i] = Named(new QCheckBox(this), Member("ABG_CHK", i),
+    ABG_CHK[i] = Named(new FocusFramed<QCheckBox>(this), Member("ABG_CHK", i),
                        QStringLiteral("Cross point %1 slider as reciprocal, Exp 1/t").arg(name));
   }
-  ABCDtoABG_BTN =
-      Named(new WrapButton(QStringLiteral("ABCD to ABG"), this), QStringLiteral("ABCDtoABG_BTN"),
-            QStringLiteral("Equation to cross points"));
-  ABGtoABCD_BTN =
-      Named(new WrapButton(QStringLiteral("ABG to ABCD"), this), QStringLiteral("ABGtoABCD_BTN"),
-            QStringLiteral("Cross points to equation"));
+  ABCDtoABG_BTN = Captioned(new FocusFramed<WrapButton>(QStringLiteral("ABCD to ABG"), this),
+                            QStringLiteral("ABCDtoABG_BTN"),
+                            QStringLiteral("Converts the equation to the cross points and draws"));
+  ABGtoABCD_BTN = Captioned(new FocusFramed<WrapButton>(QStringLiteral("ABG to ABCD"), this),
+                            QStringLiteral("ABGtoABCD_BTN"),
+                            QStringLiteral("Converts the cross points to the equation and draws"));
   for (int i = 0; i < 3; ++i) {
     const QString name = QLatin1String(kCoefficientName[i]);
     ABC_HSB[i] = Named(NewScrollBar(Qt::Horizontal, this), Member("ABC_HSB", i),
                        QStringLiteral("Coefficient %1 slider").arg(name));
-    ABC_CHK[i] = Named(new QCheckBox(this), Member("ABC_CHK", i),
+    ABC_CHK[i] = Named(new FocusFramed<QCheckBox>(this), Member("ABC_CHK", i),
                        QStringLiteral("Coefficient %1 slider as reciprocal, Exp 1/t").arg(name));
   }
   D_HSB = Named(NewScrollBar(Qt::Horizontal, this), QStringLiteral("D_HSB"),
                 QStringLiteral("Constant term d slider"));
-  D_CHK = Named(new QCheckBox(this), QStringLiteral("D_CHK"),
+  D_CHK = Named(new FocusFramed<QCheckBox>(this), QStringLiteral("D_CHK"),
                 QStringLiteral("Constant term d slider as reciprocal, Exp 1/t"));
   for (int i = 0; i < 3; ++i) {
     const QString name = QLatin1String(kCoefficientName[i]);
     Label[i] =
-        Named(new QLabel(QStringLiteral("%1+").arg(QLatin1String(kAxisLetter[i])), this),
-              Member("Label", i), QStringLiteral("%1 plus").arg(QLatin1String(kAxisLetter[i])));
+        Captioned(new QLabel(QStringLiteral("%1+").arg(QLatin1String(kAxisLetter[i])), this),
+                  Member("Label", i), QStringLiteral("%1 plus").arg(QLatin1String(kAxisLetter[i])));
     ABC_TXT[i] =
-        Named(new QLineEdit(name, this), Member("ABC_TXT", i),
+        Named(new FocusFramed<QLineEdit>(name, this), Member("ABC_TXT", i),
               QStringLiteral("Coefficient %1, of %2").arg(name, QLatin1String(kAxisLetter[i])));
     ABC_TXT[i]->setAlignment(Qt::AlignCenter);
   }
-  D_TXT = Named(new QLineEdit(QStringLiteral("d"), this), QStringLiteral("D_TXT"),
+  D_TXT = Named(new FocusFramed<QLineEdit>(QStringLiteral("d"), this), QStringLiteral("D_TXT"),
                 QStringLiteral("Constant term d"));
   D_TXT->setAlignment(Qt::AlignCenter);
-  LastLabel = Named(new QLabel(QStringLiteral("=0"), this), QStringLiteral("LastLabel"),
-                    QStringLiteral("equals zero"));
+  LastLabel = Captioned(new QLabel(QStringLiteral("=0"), this), QStringLiteral("LastLabel"),
+                        QStringLiteral("equals zero"));
 
   // Where an equation label runs under the next entry box, the box is in front; a cross-point
   // slider stays in front of the top of its entry box.
@@ -293,6 +304,7 @@ void Form1::Form_Load() {
   SetBackColor(Title_LBL, RGB_LineColor);
   SetCaption(Title_LBL, QStringLiteral("%1 %2").arg(QLatin1String(kProgramName),
                                                     QLatin1String(TARVELO_VERSION)));
+  NameTitle();
   SetTop(Title_LBL, 0);
   SetLeft(Title_LBL, left);
   SetWidth(Title_LBL, 4000);
@@ -395,6 +407,13 @@ void Form1::MaxArea_TXT_Change() {
 void Form1::color_HSB_Change(int) {
   RGB_LineColor = Rgb(Value(color_HSB[0]), Value(color_HSB[1]), Value(color_HSB[2]));
   SetBackColor(Title_LBL, RGB_LineColor);
+  NameTitle();
+}
+
+// The banner's accessible name says what it shows: its caption and the line colour.
+void Form1::NameTitle() {
+  Title_LBL->setAccessibleName(Title_LBL->text() + QStringLiteral(", line colour ") +
+                               FromModel(DescribeColour(RGB_LineColor)));
 }
 
 void Form1::ABCDtoABG_BTN_Click() {
@@ -409,6 +428,8 @@ void Form1::ABGtoABCD_BTN_Click() {
 
 void Form1::CLS_BTN_Click() {
   Picture1->Clear();
+  trianglesSinceClear_ = 0;
+  Picture1->setAccessibleDescription(QString::fromLatin1(kEmptyPictureDescription));
 }
 
 void Form1::exit_BTN_Click() {
@@ -433,19 +454,32 @@ void Form1::Calc_Plane() {
       for (std::size_t j = 0; j < 3; ++j) SetText(targets[j], FromModel(result.targets[j]));
       break;
     case RecomputeOutcome::kZeroProduct:
-      messageBox_(FromModel(kZeroProductMessage));
+      ShowMessage(kZeroProductMessage);
       break;
     case RecomputeOutcome::kOutOfRange:
-      messageBox_(FromModel(kOutOfRangeMessage));
+      ShowMessage(kOutOfRangeMessage);
       break;
   }
   Draw_Plane();
 }
 
+// The message is modal. A mouse button held on a scroll bar's arrow or trough would go on
+// stepping it behind the box, since the release never reaches the bar: the press ends here.
+void Form1::ShowMessage(std::string_view message) {
+  for (QScrollBar* bar : {Area_VSB, D_HSB}) EndPress(bar);
+  for (const auto* bars : {&ABC_HSB, &ABG_HSB, &color_HSB}) {
+    for (QScrollBar* bar : *bars) EndPress(bar);
+  }
+  messageBox_(FromModel(message));
+}
+
 void Form1::Draw_Plane() {
   Get_ABG();
-  DrawScene(*Picture1, Projection{xTheta, yTheta, zTheta, GB}, {Alpha, Beta, Gamma}, Area_Width,
-            RGB_LineColor);
+  const SceneDrawn drawn = DrawScene(*Picture1, Projection{xTheta, yTheta, zTheta, GB},
+                                     {Alpha, Beta, Gamma}, Area_Width, RGB_LineColor);
+  ++trianglesSinceClear_;
+  // Tells a screen reader too: the toolkit raises the description's change event.
+  Picture1->setAccessibleDescription(FromModel(DescribeScene(drawn, trianglesSinceClear_)));
 }
 
 void Form1::Get_ABG() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "view/projection.h"
 #include "view/scene.h"
@@ -69,6 +70,8 @@ class Form1 : public QWidget {
   void Calc_Plane();
   void Draw_Plane();
   void Get_ABG();
+  void ShowMessage(std::string_view message);
+  void NameTitle();
 
   void TakeSliderValue(QScrollBar* slider, QCheckBox* check, QLineEdit* entry,
                        double (Form1::*value)() const);
@@ -122,6 +125,7 @@ class Form1 : public QWidget {
   double Alpha = 0, Beta = 0, Gamma = 0;      // cross points as the last redraw read them
   double xTheta = 0, yTheta = 0, zTheta = 0;  // screen directions of the axes
   std::int16_t GB = 0;                        // side of the drawing area, twips
+  std::uint64_t trianglesSinceClear_ = 0;     // redraws since the picture was last emptied
 
   MessageBox messageBox_;
   QSize outerTwips_;

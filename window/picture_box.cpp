@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "window/toolkit.h"
+
 namespace tarvelo {
 
 PictureBox::PictureBox(int sideTwips, Colour background, QWidget* parent)
@@ -38,10 +40,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
                       area.height() * ratio);
   painter.drawImage(QRectF(area), image, source);
-  if (hasFocus()) {
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
+  painter.end();
+  if (hasFocus()) toolkit::DrawFocusFrame(this);
 }
 
 }  // namespace tarvelo

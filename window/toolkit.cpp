@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
@@ -40,9 +42,20 @@ std::int16_t ToInt16(int value) {
 
 // Keys move the bar as a desktop scroll bar does, whatever its orientation: the arrows
 // left and up, Page Up and Home towards Min; right and down, Page Down and End towards Max.
-class ScrollBar : public QScrollBar {
+class ScrollBar : public FocusFramed<QScrollBar> {
  public:
-  using QScrollBar::QScrollBar;
+  using FocusFramed<QScrollBar>::FocusFramed;
+
+  // An arrow or trough held down repeats its step until the mouse is released. A modal box
+  // keeps the release from this bar, so the press is ended here instead.
+  void EndPress() {
+    if (repeatAction() == SliderNoAction) return;
+    const QPointF inside(width() / 2.0, height() / 2.0);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    mouseReleaseEvent(&release);
+    setRepeatAction(SliderNoAction);  // whatever the style made of the release
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
@@ -131,7 +144,11 @@ void SetCaption(QWidget* control, const QString& caption) {
 }
 
 void SetText(QWidget* control, const QString& text) {
-  if (auto* box = qobject_cast<QLineEdit*>(control)) box->setText(text);
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    box->setText(text);  // the box's change runs here
+    // The box leaves the cursor at the end and scrolls a long text's start out of view.
+    box->setCursorPosition(0);
+  }
 }
 
 QString Text(const QWidget* control) {
@@ -180,6 +197,22 @@ void SetBackColor(QWidget* control, Colour colour) {
   palette.setColor(QPalette::WindowText, light ? Qt::black : Qt::white);
   control->setPalette(palette);
   control->setAutoFillBackground(true);
+}
+
+void EndPress(QWidget* control) {
+  if (auto* bar = dynamic_cast<ScrollBar*>(control)) bar->EndPress();
+}
+
+void DrawFocusFrame(QWidget* control) {
+  QPainter painter(control);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(control->palette().color(QPalette::Highlight));
+  const QRect r = control->rect();
+  constexpr int kWidth = 2;
+  painter.drawRect(r.x(), r.y(), r.width(), kWidth);
+  painter.drawRect(r.x(), r.bottom() - kWidth + 1, r.width(), kWidth);
+  painter.drawRect(r.x(), r.y(), kWidth, r.height());
+  painter.drawRect(r.right() - kWidth + 1, r.y(), kWidth, r.height());
 }
 
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent) {

@@ -5,12 +5,13 @@
 // parent's client area, 15 twips to a logical pixel.
 
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 
 #include "view/scene.h"
 
+class QPaintEvent;
 class QScrollBar;
-class QWidget;
 
 namespace tarvelo::toolkit {
 
@@ -30,7 +31,8 @@ void SetFontSize(QWidget* control, std::int16_t points);
 // Caption of a label, button or check box; "&" marks a button's access key.
 void SetCaption(QWidget* control, const QString& caption);
 
-// Text of a text box. Raises the box's change at once, before returning.
+// Text of a text box. Raises the box's change at once, before returning. The box then shows
+// the start of the text, a sign first, however narrow it is.
 void SetText(QWidget* control, const QString& text);
 QString Text(const QWidget* control);
 
@@ -48,6 +50,29 @@ void SetBackColor(QWidget* control, Colour colour);
 // A scroll bar as the program expects one: each arrow or trough click or key press moves it
 // by 1 and gives one change; a dragged thumb gives one change when released. Its range
 // starts at 0..32767 with the value 0.
+// It shows the keyboard focus with a frame.
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+// Ends a press of the mouse on a scroll bar's arrow or trough as a release would, so that it
+// stops repeating; the program calls it before a modal message takes the mouse away. Does
+// nothing to any other control, or when no such press is in progress.
+void EndPress(QWidget* control);
+
+// Paints the keyboard focus frame over a control: two pixels in the style's highlight colour
+// along its inner edges, so that nothing moves or changes size.
+void DrawFocusFrame(QWidget* control);
+
+// A control of kind Base that shows the focus frame while it has the keyboard focus.
+template <typename Base>
+class FocusFramed : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    Base::paintEvent(event);
+    if (this->hasFocus()) DrawFocusFrame(this);
+  }
+};
 
 }  // namespace tarvelo::toolkit

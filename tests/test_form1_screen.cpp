@@ -1,0 +1,427 @@
+// What the main window shows a person, and what it tells a screen reader: one step per click
+// also into the message, every number's start in view, a visible focus, the controls in front
+// where they overlap, and names and descriptions that say what is shown.
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QWindow>
+
+#include "model/number_text.h"
+#include "tests/form1_fixture.h"
+#include "window/toolkit.h"
+
+using namespace tarvelo;
+using namespace tarvelo::testing;
+
+namespace {
+
+QString AccessibleName(QWidget* control) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+  return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// Records the back colour of the title banner each time it changes.
+class TitleColours : public QObject {
+ public:
+  std::vector<QColor> seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange &&
+        watched->objectName() == QLatin1String("Title_LBL")) {
+      seen.push_back(static_cast<QWidget*>(watched)->palette().color(QPalette::Window));
+    }
+    return false;
+  }
+};
+
+int CountColour(const QImage& image, QRgb colour) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+}  // namespace
+
+class Form1ScreenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void heldClickIntoMessageIsOneStep_data();
+  void heldClickIntoMessageIsOneStep();
+  void heldClickIntoRealMessageBoxIsOneStep();
+  void holdingAnArrowAwayFromMessagesRepeats();
+  void eachValueSliderTakesItsOwnCheckBox_data();
+  void eachValueSliderTakesItsOwnCheckBox();
+  void overlappingControlsInFront_data();
+  void overlappingControlsInFront();
+  void windowSizeOnScreen();
+  void startUpColourSequence();
+  void programWrittenTextShowsItsStart_data();
+  void programWrittenTextShowsItsStart();
+  void focusIsVisible_data();
+  void focusIsVisible();
+  void accessibleNamesSayWhatIsShown();
+  void titleNameFollowsLineColour();
+  void pictureDescriptionFollowsRedrawsAndClears();
+};
+
+// A press held on an arrow or in the trough while the message is up: the stand-in keeps its
+// own event loop running for a while, as a modal box does until OK is pressed.
+void Form1ScreenTest::heldClickIntoMessageIsOneStep_data() {
+  QTest::addColumn<QString>("slider");
+  QTest::addColumn<int>("part");
+  QTest::addColumn<int>("start");     // the slider's value before the click
+  QTest::addColumn<QString>("zero");  // an entry set to 0 first, if any
+  const int arrow = QStyle::SC_ScrollBarAddLine;
+  const int trough = QStyle::SC_ScrollBarAddPage;
+  QTest::newRow("cross point arrow onto its middle") << "ABG_HSB(0)" << arrow << 99 << "";
+  QTest::newRow("cross point trough onto its middle") << "ABG_HSB(0)" << trough << 99 << "";
+  QTest::newRow("coefficient arrow, b is 0") << "ABC_HSB(0)" << arrow << 100 << "ABC_TXT(1)";
+  QTest::newRow("d trough, c is 0") << "D_HSB" << trough << 100 << "ABC_TXT(2)";
+  QTest::newRow("scale arrow, a is 0") << "Area_VSB" << arrow << 50 << "ABC_TXT(0)";
+}
+
+void Form1ScreenTest::heldClickIntoMessageIsOneStep() {
+  QFETCH(QString, slider);
+  QFETCH(int, part);
+  QFETCH(int, start);
+  QFETCH(QString, zero);
+  Window w(/*messageMilliseconds=*/900);  // past the press-and-hold delay and many repeats
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>(slider);
+  bar->setValue(start);
+  if (!zero.isEmpty()) w.Get<QLineEdit>(zero)->setText(QStringLiteral("0"));
+  w.messages.clear();
+  QSignalSpy changes(bar, &QScrollBar::valueChanged);
+
+  const QPoint at = Centre(bar, static_cast<QStyle::SubControl>(part));
+  QTest::mousePress(bar, Qt::LeftButton, {}, at);  // the message opens and is answered here
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+  QTest::qWait(300);
+
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(bar->value(), start + 1);
+  QCOMPARE(w.messages.size(), std::size_t{1});
+  QCOMPARE(w.messages[0].message, kZeroMessage);
+  QCOMPARE(w.mostOpen, 1);
+}
+
+void Form1ScreenTest::heldClickIntoRealMessageBoxIsOneStep() {
+  Form1 form;  // with the real modal box
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(1)"))->setText(QStringLiteral("0"));
+  auto* bar = form.findChild<QScrollBar*>(QStringLiteral("ABC_HSB(0)"));
+  QSignalSpy changes(bar, &QScrollBar::valueChanged);
+
+  // Answers each box after it has been up for 900 ms, and counts the boxes.
+  int boxes = 0;
+  int mostAtOnce = 0;
+  QMessageBox* current = nullptr;
+  int ticks = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      shown += qobject_cast<QMessageBox*>(top) && top->isVisible() ? 1 : 0;
+    }
+    mostAtOnce = std::max(mostAtOnce, shown);
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (box != current) {
+      current = box;
+      ++boxes;
+      ticks = 0;
+    }
+    if (++ticks == 9) box->button(QMessageBox::Ok)->click();
+    if (boxes > 3) {  // box after box: end the press, answer them all, and fail below
+      QTest::mouseRelease(bar, Qt::LeftButton, {}, Centre(bar, QStyle::SC_ScrollBarAddLine));
+      while (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        open->done(QMessageBox::Ok);
+        QApplication::processEvents();
+      }
+    }
+  });
+  answer.start(100);
+
+  const QPoint at = Centre(bar, QStyle::SC_ScrollBarAddLine);
+  QTest::mousePress(bar, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+  QTest::qWait(300);
+  answer.stop();
+
+  QCOMPARE(boxes, 1);
+  QCOMPARE(mostAtOnce, 1);
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(bar->value(), 101);
+}
+
+// Away from any message, a held arrow repeats as a scroll bar does.
+void Form1ScreenTest::holdingAnArrowAwayFromMessagesRepeats() {
+  Window w;
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>("ABC_HSB(0)");
+  const QPoint at = Centre(bar, QStyle::SC_ScrollBarAddLine);
+  QTest::mousePress(bar, Qt::LeftButton, {}, at);
+  QTRY_VERIFY(bar->value() >= 103);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+  const int released = bar->value();
+  QTest::qWait(200);
+  QCOMPARE(bar->value(), released);
+  QVERIFY(w.messages.empty());
+}
+
+// With one check box ticked, each of the seven value sliders steps once from its start
+// position to 101: only the slider paired with the ticked box gives the reciprocal.
+void Form1ScreenTest::eachValueSliderTakesItsOwnCheckBox_data() {
+  QTest::addColumn<QString>("ticked");
+  for (const char* name : {"ABC_CHK(0)", "ABC_CHK(1)", "ABC_CHK(2)", "D_CHK", "ABG_CHK(0)",
+                           "ABG_CHK(1)", "ABG_CHK(2)"}) {
+    QTest::newRow(name) << name;
+  }
+}
+
+void Form1ScreenTest::eachValueSliderTakesItsOwnCheckBox() {
+  QFETCH(QString, ticked);
+  struct Row {
+    const char* slider;
+    const char* check;
+    const char* entry;
+    const char* linear;      // the value at position 101
+    const char* reciprocal;  // the same, "Exp 1/t" ticked
+  };
+  const Row rows[] = {
+      {"ABC_HSB(0)", "ABC_CHK(0)", "ABC_TXT(0)", "0.2513", "3.98"},
+      {"ABC_HSB(1)", "ABC_CHK(1)", "ABC_TXT(1)", "0.2513", "3.98"},
+      {"ABC_HSB(2)", "ABC_CHK(2)", "ABC_TXT(2)", "0.2513", "3.98"},
+      {"D_HSB", "D_CHK", "D_TXT", "0.2513", "3.98"},
+      {"ABG_HSB(0)", "ABG_CHK(0)", "ABG_TXT(0)", "0.01", "100"},
+      {"ABG_HSB(1)", "ABG_CHK(1)", "ABG_TXT(1)", "0.01", "100"},
+      {"ABG_HSB(2)", "ABG_CHK(2)", "ABG_TXT(2)", "0.01", "100"},
+  };
+  Window w;
+  w.ShowActive();
+  QTest::mouseClick(w.Get<QCheckBox>(ticked), Qt::LeftButton);
+  for (const Row& row : rows) {
+    QCOMPARE(w.Get<QCheckBox>(row.check)->isChecked(), ticked == QLatin1String(row.check));
+  }
+  for (const Row& row : rows) {
+    auto* bar = w.Get<QScrollBar>(row.slider);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(bar->value(), 101);
+    const bool own = ticked == QLatin1String(row.check);
+    QVERIFY2(w.Text(row.entry) == QLatin1String(own ? row.reciprocal : row.linear), row.slider);
+  }
+}
+
+// Where two controls overlap, the one in front takes the click there.
+void Form1ScreenTest::overlappingControlsInFront_data() {
+  QTest::addColumn<int>("xTwips");
+  QTest::addColumn<int>("yTwips");
+  QTest::addColumn<QString>("front");
+  QTest::newRow("label x+ under the b box") << 2750 << 7450 << "ABC_TXT(1)";
+  QTest::newRow("label y+ under the c box") << 5250 << 7450 << "ABC_TXT(2)";
+  QTest::newRow("label z+ under the d box") << 7750 << 7450 << "D_TXT";
+  QTest::newRow("label x+ alone") << 2100 << 7450 << "Label(0)";
+  QTest::newRow("alpha slider over its box") << 9200 << 2550 << "ABG_HSB(0)";
+  QTest::newRow("beta slider over its box") << 9200 << 3350 << "ABG_HSB(1)";
+  QTest::newRow("gamma slider over its box") << 9200 << 4150 << "ABG_HSB(2)";
+  QTest::newRow("alpha box below its slider") << 9200 << 2700 << "ABG_TXT(0)";
+}
+
+void Form1ScreenTest::overlappingControlsInFront() {
+  QFETCH(int, xTwips);
+  QFETCH(int, yTwips);
+  QFETCH(QString, front);
+  Window w;
+  w.ShowActive();
+  QWidget* hit = w.form->childAt(TwipsToPixels(xTwips), TwipsToPixels(yTwips));
+  while (hit && hit->objectName().isEmpty()) hit = hit->parentWidget();
+  QVERIFY(hit);
+  QCOMPARE(hit->objectName(), front);
+}
+
+// 12000 by 8500 twips outside, frame included: 800 by 567 pixels on the screen.
+void Form1ScreenTest::windowSizeOnScreen() {
+  Window w;
+  w.ShowActive();
+  QCOMPARE(w.form->windowHandle()->frameGeometry().size(), QSize(800, 567));
+  QCOMPARE(w.form->frameGeometry().size(), QSize(800, 567));
+}
+
+void Form1ScreenTest::startUpColourSequence() {
+  TitleColours colours;
+  qApp->installEventFilter(&colours);
+  Window w;
+  qApp->removeEventFilter(&colours);
+  const std::vector<QColor> expected = {QColor(255, 0, 0), QColor(255, 255, 0),
+                                        QColor(255, 255, 255), QColor(255, 255, 0)};
+  QCOMPARE(colours.seen, expected);
+  QCOMPARE(w.form->LineColour(), Rgb(255, 255, 0));
+}
+
+// The program writes a text wider than its box: the box shows its start, the sign first,
+// exactly as the same box scrolled to its start would.
+void Form1ScreenTest::programWrittenTextShowsItsStart_data() {
+  QTest::addColumn<int>("how");
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("conversion writes -0.3333") << 0 << "ABC_TXT(0)"
+                                             << "-0.3333";
+  QTest::newRow("conversion writes 46.0829") << 1 << "ABC_TXT(0)"
+                                             << "46.0829";
+  QTest::newRow("coefficient slider writes -0.7538") << 2 << "ABC_TXT(1)"
+                                                     << "-0.7538";
+  QTest::newRow("d slider writes -0.7538") << 3 << "D_TXT"
+                                           << "-0.7538";
+}
+
+void Form1ScreenTest::programWrittenTextShowsItsStart() {
+  QFETCH(int, how);
+  QFETCH(QString, box);
+  QFETCH(QString, text);
+  Window w;
+  w.ShowActive();
+  auto* entry = w.Get<QLineEdit>(box);
+  const auto step = [&w](const char* name, Qt::Key key) {
+    auto* bar = w.Get<QScrollBar>(name);
+    bar->setFocus();
+    QTest::keyClick(bar, key);
+  };
+  switch (how) {
+    case 0:
+      w.SetText("ABG_TXT(0)", QStringLiteral("3"));
+      w.Click("ABGtoABCD_BTN");
+      break;
+    case 1:
+      w.SetText("ABG_TXT(0)", QStringLiteral("-0.0217"));
+      w.Click("ABGtoABCD_BTN");
+      break;
+    case 2:
+      step("ABC_HSB(1)", Qt::Key_Left);
+      break;
+    case 3:
+      step("D_HSB", Qt::Key_Left);
+      break;
+  }
+  QCOMPARE(entry->text(), text);
+  QVERIFY2(QFontMetrics(entry->font()).horizontalAdvance(text) > entry->contentsRect().width(),
+           "the text fits its box: nothing to scroll");
+  QVERIFY(!entry->hasFocus());
+  const QImage shown = entry->grab().toImage();
+  entry->home(false);
+  const QImage fromStart = entry->grab().toImage();
+  QVERIFY(shown == fromStart);
+}
+
+void Form1ScreenTest::focusIsVisible_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* name :
+       {"ABG_HSB(1)", "Area_VSB", "color_HSB(0)", "D_HSB", "ABC_CHK(0)", "ABG_CHK(2)", "exit_BTN",
+        "ABCDtoABG_BTN", "ABC_TXT(1)", "MaxArea_TXT", "Picture1"}) {
+    QTest::newRow(name) << name;
+  }
+}
+
+// Taking the focus paints a frame in the highlight colour, and moves or resizes nothing.
+void Form1ScreenTest::focusIsVisible() {
+  QFETCH(QString, name);
+  Window w;
+  w.ShowActive();
+  QWidget* control = w.Get(name);
+  QVERIFY(!control->hasFocus());
+  const QRect place = control->geometry();
+  const QImage before = control->grab().toImage();
+  control->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(control->hasFocus());
+  const QImage after = control->grab().toImage();
+  QCOMPARE(control->geometry(), place);
+  QCOMPARE(after.size(), before.size());
+  const QRgb highlight = control->palette().color(QPalette::Highlight).rgb();
+  const int added = CountColour(after, highlight) - CountColour(before, highlight);
+  QVERIFY2(added >= control->width() + control->height(), qPrintable(QString::number(added)));
+}
+
+// What a control shows is part of its accessible name, so that a screen reader says what the
+// eye reads, and speech input finds the control by it.
+void Form1ScreenTest::accessibleNamesSayWhatIsShown() {
+  Window w;
+  for (QWidget* control : w.form->findChildren<QWidget*>()) {
+    if (control->objectName().isEmpty()) continue;  // the parts inside a control
+    const QString name = AccessibleName(control);
+    QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+    QString shown;
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) shown = button->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) shown = label->text();
+    shown.remove(QLatin1Char('&'));
+    shown = shown.simplified();
+    QVERIFY2(name.contains(shown, Qt::CaseInsensitive),
+             qPrintable(control->objectName() + QStringLiteral(": ") + name));
+  }
+}
+
+void Form1ScreenTest::titleNameFollowsLineColour() {
+  Window w;
+  w.ShowActive();
+  auto* title = w.Get<QLabel>("Title_LBL");
+  QCOMPARE(AccessibleName(title), QStringLiteral("Tarvelo 0.1, line colour yellow (255, 255, 0)"));
+  auto* red = w.Get<QScrollBar>("color_HSB(0)");
+  red->setFocus();
+  QTest::keyClick(red, Qt::Key_Left);
+  QCOMPARE(AccessibleName(title), QStringLiteral("Tarvelo 0.1, line colour (254, 255, 255)"));
+  w.Get<QScrollBar>("color_HSB(1)")->setValue(0);
+  w.Get<QScrollBar>("color_HSB(2)")->setValue(0);
+  QTest::keyClick(red, Qt::Key_End);
+  QCOMPARE(AccessibleName(title), QStringLiteral("Tarvelo 0.1, line colour red (255, 0, 0)"));
+}
+
+void Form1ScreenTest::pictureDescriptionFollowsRedrawsAndClears() {
+  Window w;
+  QWidget* picture = w.Get("Picture1");
+  const QString empty = QStringLiteral("Empty: no axes and no triangle.");
+  QCOMPARE(picture->accessibleDescription(), empty);
+
+  w.SetText("ABG_TXT(0)", QStringLiteral("4"));
+  w.SetText("ABG_TXT(1)", QStringLiteral("-2"));
+  w.SetText("ABG_TXT(2)", QStringLiteral("3"));
+  w.SetText("MaxArea_TXT", QStringLiteral("5"));
+  w.Click("ABGtoABCD_BTN");
+  QCOMPARE(picture->accessibleDescription(),
+           QStringLiteral("Axes, and the triangle of the cross points alpha 4, beta -2, gamma 3 "
+                          "at scale 5, all three edges drawn; 1 triangle since the last clear."));
+
+  w.SetText("ABG_TXT(0)", QStringLiteral("1.1"));
+  w.SetText("ABG_TXT(1)", QStringLiteral("1"));
+  w.SetText("ABG_TXT(2)", QStringLiteral("1"));
+  w.SetText("MaxArea_TXT", QStringLiteral("1"));
+  w.Click("ABGtoABCD_BTN");
+  QCOMPARE(picture->accessibleDescription(),
+           QStringLiteral("Axes, and the triangle of the cross points alpha 1.1, beta 1, gamma 1 "
+                          "at scale 1, edge beta to gamma drawn, edges alpha to beta and gamma "
+                          "to alpha dropped: a corner lies outside the drawing area; "
+                          "2 triangles since the last clear."));
+
+  w.Click("CLS_BTN");
+  QCOMPARE(picture->accessibleDescription(), empty);
+
+  // A refused conversion still redraws the cross points as they stand.
+  w.SetText("ABC_TXT(0)", QStringLiteral("0"));
+  w.Click("ABCDtoABG_BTN");
+  QCOMPARE(w.messages.size(), std::size_t{1});
+  QCOMPARE(picture->accessibleDescription(),
+           QStringLiteral("Axes, and the triangle of the cross points alpha 1.1, beta 1, gamma 1 "
+                          "at scale 1, edge beta to gamma drawn, edges alpha to beta and gamma "
+                          "to alpha dropped: a corner lies outside the drawing area; "
+                          "1 triangle since the last clear."));
+}
+
+QTEST_MAIN(Form1ScreenTest)
+#include "test_form1_screen.moc"
