@@ -27,7 +27,7 @@ for option in "$@"; do
         desktop-file-utils   # desktop-file-validate
         appstream            # appstreamcli validate
         man-db groff-base    # the manual page is checked for warnings
-        xvfb xdotool         # the installed program is started on a virtual X display
+        xvfb xauth xdotool   # the installed program is started on a virtual X display
       )
       ;;
     *)

@@ -32,15 +32,14 @@ QString StartedAs(const char* argv0) {
 
 QString startedAs;
 
+constexpr char kNoDisplay[] =
+    "Tarvelo is a desktop program and needs a graphical display, but none could be opened.\n"
+    "Start it from a desktop session (where DISPLAY or WAYLAND_DISPLAY is set), or give it\n"
+    "a virtual display: install the Debian package xvfb and run it as\n"
+    "  xvfb-run -a %1\n";
+
 void ExplainNoDisplay() {
-  const QString text =
-      QStringLiteral(
-          "Tarvelo is a desktop program and needs a graphical display, but none could be opened.\n"
-          "Start it from a desktop session (where DISPLAY or WAYLAND_DISPLAY is set), or give it "
-          "a\n"
-          "virtual display: install the Debian package xvfb and run it as\n"
-          "  xvfb-run -a %1\n")
-          .arg(startedAs);
+  const QString text = QString::fromLatin1(kNoDisplay).arg(startedAs);
   std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
