@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests]
+# Usage: scripts/setup.sh [--tests] [--package]
+#   --tests    also what the tests need: clang-format, and the locale de_DE.UTF-8 (generated)
+#   --package  also what building, checking and installing the Debian package needs
 set -euo pipefail
 
 packages=(
@@ -8,12 +10,32 @@ packages=(
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(
-    clang-format             # the code's layout is checked
-    locales                  # a comma locale for the number text tests
-  )
-fi
+tests=false
+for option in "$@"; do
+  case "$option" in
+    --tests)
+      tests=true
+      packages+=(
+        clang-format         # the code's layout is checked
+        locales              # a comma locale for the number text tests
+      )
+      ;;
+    --package)
+      packages+=(
+        dpkg-dev file        # cpack -G DEB and its dependencies from the linked libraries
+        lintian              # checks the package
+        desktop-file-utils   # desktop-file-validate
+        appstream            # appstreamcli validate
+        man-db groff-base    # the manual page is checked for warnings
+        xvfb xauth xdotool   # the installed program is started on a virtual X display
+      )
+      ;;
+    *)
+      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,28 +43,33 @@ for package in "${packages[@]}"; do
   [[ "$status" == "installed" ]] || missing+=("$package")
 done
 
+# as_root WHAT COMMAND...: runs COMMAND as root, through sudo if need be; WHAT names the work.
 as_root() {
+  local what=$1
+  shift
   if [[ $(id -u) -eq 0 ]]; then
     "$@"
   elif command -v sudo >/dev/null; then
     sudo "$@"
   else
-    echo "setup: installing ${missing[*]} needs root; run this as root or install sudo." >&2
+    echo "setup: $what needs root; run this as root or install sudo." >&2
     exit 1
   fi
 }
 
 if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  as_root apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-    "${missing[@]}"
+  what="installing the packages ${missing[*]}"
+  echo "setup: $what"
+  as_root "$what" apt-get update -q
+  as_root "$what" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
 # The tests read and write numbers under a German locale, whose decimal separator is a comma.
-if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  echo "setup: generating the locale de_DE.UTF-8"
-  as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-  as_root locale-gen >/dev/null
+if $tests && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  what="generating the locale de_DE.UTF-8 (in /etc/locale.gen)"
+  echo "setup: $what"
+  as_root "$what" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'de_DE.UTF-8 UTF-8' | as_root "$what" tee -a /etc/locale.gen >/dev/null
+  as_root "$what" locale-gen >/dev/null
 fi

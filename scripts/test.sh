@@ -3,7 +3,7 @@
 # warnings as errors, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Last, checks the layout of the code.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" --tests
 jobs=$(nproc)
 
@@ -11,7 +11,7 @@ run_build() {  # folder, extra CMake options...
   local folder=$1
   shift
   echo "== build $folder"
-  cmake -S "$root" -B "$root/$folder" -G Ninja -DTARVELO_WERROR=ON "$@" >/dev/null
+  configure "$folder" -DTARVELO_WERROR=ON "$@"
   cmake --build "$root/$folder" -j "$jobs"
   echo "== test $folder"
   (cd "$root/$folder" && ctest --output-on-failure -j "$jobs")
@@ -23,5 +23,10 @@ ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== layout"
 cd "$root"
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+if [[ "$(git rev-parse --show-toplevel 2>/dev/null)" == "$root" ]]; then
+  git ls-files -z '*.cpp' '*.h'
+else  # an unpacked source archive: the files that are there, build folders aside
+  find . \( -path './build*' -o -path './.*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) \
+    -type f -print0
+fi | xargs -0 -r clang-format --dry-run --Werror
 echo "== all tests passed"
