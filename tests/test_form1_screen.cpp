@@ -65,6 +65,7 @@ class Form1ScreenTest : public QObject {
   void startUpColourSequence();
   void programWrittenTextShowsItsStart_data();
   void programWrittenTextShowsItsStart();
+  void typingOnAfterTheScaleIsPutBack();
   void focusIsVisible_data();
   void focusIsVisible();
   void accessibleNamesSayWhatIsShown();
@@ -320,6 +321,21 @@ void Form1ScreenTest::programWrittenTextShowsItsStart() {
   entry->home(false);
   const QImage fromStart = entry->grab().toImage();
   QVERIFY(shown == fromStart);
+}
+
+// The scale field puts 1 back into a field that reads as zero while the user types in it; the
+// typing goes on behind the 1, as in any text box.
+void Form1ScreenTest::typingOnAfterTheScaleIsPutBack() {
+  Window w;
+  w.ShowActive();
+  auto* field = w.Get<QLineEdit>("MaxArea_TXT");
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, QStringLiteral("0"));
+  QCOMPARE(field->text(), QStringLiteral("1"));
+  QTest::keyClicks(field, QStringLiteral("5"));
+  QCOMPARE(field->text(), QStringLiteral("15"));
+  QCOMPARE(w.form->Scale(), 15.0);
 }
 
 void Form1ScreenTest::focusIsVisible_data() {

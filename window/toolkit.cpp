@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -143,11 +144,25 @@ void SetCaption(QWidget* control, const QString& caption) {
   }
 }
 
+// Whether the whole text surely fits in the box, with room to spare: the box's frame, text
+// margins and the small margin it keeps on either side of the text come off its width.
+bool FitsWhole(const QLineEdit* box, const QString& text) {
+  constexpr int kSideMargins = 2 * 2;
+  constexpr int kSpare = 8;
+  const int frame = box->hasFrame()
+                        ? 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box)
+                        : 0;
+  const QMargins margins = box->textMargins();
+  const int room = box->width() - frame - margins.left() - margins.right() - kSideMargins;
+  return QFontMetrics(box->font()).horizontalAdvance(text) + kSpare <= room;
+}
+
 void SetText(QWidget* control, const QString& text) {
   if (auto* box = qobject_cast<QLineEdit*>(control)) {
     box->setText(text);  // the box's change runs here
-    // The box leaves the cursor at the end and scrolls a long text's start out of view.
-    box->setCursorPosition(0);
+    // The box leaves the cursor at the end, and scrolls the start of a text too wide for it,
+    // the sign first, out of view. A text that fits keeps the cursor where typing expects it.
+    if (!FitsWhole(box, box->text())) box->setCursorPosition(0);
   }
 }
 

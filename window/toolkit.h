@@ -32,7 +32,8 @@ void SetFontSize(QWidget* control, std::int16_t points);
 void SetCaption(QWidget* control, const QString& caption);
 
 // Text of a text box. Raises the box's change at once, before returning. The box then shows
-// the start of the text, a sign first, however narrow it is.
+// the start of the text, a sign first, however narrow it is; a text that fits leaves the
+// cursor at its end, as the box does.
 void SetText(QWidget* control, const QString& text);
 QString Text(const QWidget* control);
 
