@@ -405,20 +405,20 @@ void Form1ScreenTest::pictureDescriptionFollowsRedrawsAndClears() {
   const QString empty = QStringLiteral("Empty: no axes and no triangle.");
   QCOMPARE(picture->accessibleDescription(), empty);
 
-  w.SetText("ABG_TXT(0)", QStringLiteral("4"));
-  w.SetText("ABG_TXT(1)", QStringLiteral("-2"));
-  w.SetText("ABG_TXT(2)", QStringLiteral("3"));
-  w.SetText("MaxArea_TXT", QStringLiteral("5"));
-  w.Click("ABGtoABCD_BTN");
+  const auto draw = [&w](const char* alpha, const char* beta, const char* gamma,
+                         const char* scale) {
+    w.SetText("ABG_TXT(0)", QLatin1String(alpha));
+    w.SetText("ABG_TXT(1)", QLatin1String(beta));
+    w.SetText("ABG_TXT(2)", QLatin1String(gamma));
+    w.SetText("MaxArea_TXT", QLatin1String(scale));
+    w.Click("ABGtoABCD_BTN");
+  };
+  draw("4", "-2", "3", "5");
   QCOMPARE(picture->accessibleDescription(),
            QStringLiteral("Axes, and the triangle of the cross points alpha 4, beta -2, gamma 3 "
                           "at scale 5, all three edges drawn; 1 triangle since the last clear."));
 
-  w.SetText("ABG_TXT(0)", QStringLiteral("1.1"));
-  w.SetText("ABG_TXT(1)", QStringLiteral("1"));
-  w.SetText("ABG_TXT(2)", QStringLiteral("1"));
-  w.SetText("MaxArea_TXT", QStringLiteral("1"));
-  w.Click("ABGtoABCD_BTN");
+  draw("1.1", "1", "1", "1");
   QCOMPARE(picture->accessibleDescription(),
            QStringLiteral("Axes, and the triangle of the cross points alpha 1.1, beta 1, gamma 1 "
                           "at scale 1, edge beta to gamma drawn, edges alpha to beta and gamma "
