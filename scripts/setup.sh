@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests]
+# Usage: scripts/setup.sh [--tests] [--fuzz]
 set -euo pipefail
+
+tests=false
+fuzz=false
+for arg in "$@"; do
+  case "$arg" in
+    --tests) tests=true ;;
+    --fuzz) fuzz=true ;;
+    *) echo "usage: scripts/setup.sh [--tests] [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
-if [[ "${1:-}" == "--tests" ]]; then
+if $tests; then
   packages+=(
     clang-format             # the code's layout is checked
     locales                  # a comma locale for the number text tests
+  )
+fi
+if $fuzz; then
+  packages+=(
+    clang                    # libFuzzer comes with clang only
+    libclang-rt-14-dev       # the fuzzer and sanitizer runtimes of clang 14
+    llvm-14                  # llvm-symbolizer, for readable stack traces of a finding
   )
 fi
 
@@ -40,7 +57,7 @@ if ((${#missing[@]})); then
 fi
 
 # The tests read and write numbers under a German locale, whose decimal separator is a comma.
-if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if $tests && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "setup: generating the locale de_DE.UTF-8"
   as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
