@@ -116,27 +116,24 @@ std::string BlanksHereAndThere(std::string_view text) {
 // Writes the finite double `x`, checks the text and reads it back.
 void CheckWriteAndRead(double x, std::string_view input) {
   const std::string text = WriteNumber(x);
-  if (const std::string wrong = rules::CheckWritten(x, text); !wrong.empty()) Fail(wrong, input);
   const double back = ReadNumber(text);
-  const double expected = rules::FifteenDigitValue(x);
-  if (Bits(back) != Bits(expected)) {
-    Fail("\"" + text + "\" written for " + Show(x) + " reads back as " + Show(back) +
-             ", not as its 15 digits " + Show(expected),
-         input);
+  if (const std::string wrong = rules::CheckWritten(x, text, back); !wrong.empty()) {
+    Fail(wrong, input);
   }
 
   const double r = Round4(x);
   if (!(std::fabs(r) < 1e11)) return;
   const std::string rounded = WriteNumber(r);
-  if (const std::string wrong = rules::CheckWritten(r, rounded); !wrong.empty()) {
+  const double roundedBack = ReadNumber(rounded);
+  if (const std::string wrong = rules::CheckWritten(r, rounded, roundedBack); !wrong.empty()) {
     Fail(wrong, input);
   }
   if (const std::string wrong = rules::CheckRound4Text(rounded); !wrong.empty()) {
     Fail(wrong, input);
   }
-  if (Bits(ReadNumber(rounded)) != Bits(r)) {
+  if (Bits(roundedBack) != Bits(r)) {
     Fail("Round4 result " + Show(r) + " written \"" + rounded + "\" reads back as " +
-             Show(ReadNumber(rounded)),
+             Show(roundedBack),
          input);
   }
 }

@@ -91,9 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& target = result.targets[j];
     const double back = ReadNumber(target);
     if (!std::isfinite(back)) Fail("written \"" + target + "\" does not read back finite");
-    if (const std::string wrong = rules::CheckWritten(r[j], target); !wrong.empty()) Fail(wrong);
-    const double exact = std::fabs(r[j]) < 1e11 ? r[j] : rules::FifteenDigitValue(r[j]);
-    if (std::bit_cast<std::uint64_t>(back) != std::bit_cast<std::uint64_t>(exact)) {
+    // Read back to 15 significant digits, and below 10^11 as the very same double.
+    if (const std::string wrong = rules::CheckWritten(r[j], target, back); !wrong.empty()) {
+      Fail(wrong);
+    }
+    if (std::fabs(r[j]) < 1e11 &&
+        std::bit_cast<std::uint64_t>(back) != std::bit_cast<std::uint64_t>(r[j])) {
       Fail("written \"" + target + "\" does not read back as the rounded result");
     }
   }

@@ -7,7 +7,9 @@
 
 #include <locale.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,8 +54,12 @@ inline std::string Show(const Decimal& d) {
 
 // The double nearest to `d`, read by the C library in the C locale.
 inline double ToDouble(const Decimal& d) {
+  if (d.digits.empty()) return d.negative ? -0.0 : 0.0;
+  std::string text = d.negative ? "-" : "";
+  text += d.digits;
+  text += 'e';
+  text += std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
   const CLocaleScope c;
-  const std::string text = d.digits.empty() ? "0" : Show(d);
   return std::strtod(text.c_str(), nullptr);
 }
 
@@ -61,23 +67,32 @@ inline void StripTrailingZeros(std::string& digits) {
   while (!digits.empty() && digits.back() == '0') digits.pop_back();
 }
 
-// `x`, finite and not zero, rounded to 15 significant digits as the writer must write it. A
-// value so near the largest double that rounding up would give a decimal beyond it (which
-// reads back as infinity) is rounded down instead.
-inline Decimal FifteenDigits(double x) {
+// A finite double rounded to 15 significant digits as the writer must write it, and the
+// double that this decimal reads back as.
+struct Rounded {
+  Decimal decimal;
+  double value = 0;
+};
+
+// `x`, finite and not zero, to 15 significant digits, the last one rounded. A value so near
+// the largest double that rounding up would give a decimal beyond it (which reads back as
+// infinity) is rounded down instead.
+inline Rounded FifteenDigits(double x) {
   char buffer[64];
   {
     const CLocaleScope c;
     std::snprintf(buffer, sizeof buffer, "%.14e", x);  // -d.dddddddddddddde-XXX
   }
   const std::string_view text(buffer);
-  Decimal d;
+  Rounded r;
+  Decimal& d = r.decimal;
   d.negative = text.front() == '-';
   const std::size_t first = d.negative ? 1 : 0;
   const std::size_t e = text.find('e');
   d.digits = std::string(1, text[first]) + std::string(text.substr(first + 2, e - first - 2));
   d.exponent = std::atoi(buffer + e + 1);
-  if (std::isinf(ToDouble(d))) {
+  r.value = ToDouble(d);
+  if (std::isinf(r.value)) {
     // Take one off the last of the 15 digits; the value lies below the rounded-up decimal,
     // so this is rounding down.
     for (std::size_t i = d.digits.size(); i-- > 0;) {
@@ -87,15 +102,10 @@ inline Decimal FifteenDigits(double x) {
       }
       d.digits[i] = '9';
     }
+    r.value = ToDouble(d);
   }
   StripTrailingZeros(d.digits);
-  return d;
-}
-
-// The value that `x`, finite, must read back as after writing: the double nearest to its 15
-// significant digits.
-inline double FifteenDigitValue(double x) {
-  return x == 0 ? 0.0 : ToDouble(FifteenDigits(x));
+  return r;
 }
 
 // Checks `text`, written for the finite double `x`, against every rule for writing a number:
@@ -103,9 +113,10 @@ inline double FifteenDigitValue(double x) {
 // point as separator with a 0 before it below 1, no point in a whole number and no trailing
 // zeros after it, at most 15 significant digits with the last rounded, plain form for
 // magnitudes from 0.0001 up to but not including 10^15 (as written, so after the rounding) and
-// otherwise mantissa, E, the exponent's sign and at least two digits. Gives what is wrong, or
-// an empty text.
-inline std::string CheckWritten(double x, std::string_view text) {
+// otherwise mantissa, E, the exponent's sign and at least two digits. `readBack` is what the
+// text was read back as: the double nearest to the 15 significant digits of `x`. Gives what
+// is wrong, or an empty text.
+inline std::string CheckWritten(double x, std::string_view text, double readBack) {
   const auto fail = [&](const std::string& what) {
     char value[40];
     {
@@ -116,7 +127,11 @@ inline std::string CheckWritten(double x, std::string_view text) {
   };
   const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
 
-  if (x == 0) return text == "0" ? std::string() : fail("zero must be written 0");
+  if (x == 0) {
+    if (text != "0") return fail("zero must be written 0");
+    return std::bit_cast<std::uint64_t>(readBack) == 0 ? std::string()
+                                                       : fail("does not read back as 0");
+  }
 
   std::size_t pos = 0;
   const bool negative = !text.empty() && text[0] == '-';
@@ -178,13 +193,21 @@ inline std::string CheckWritten(double x, std::string_view text) {
   }
   StripTrailingZeros(shown.digits);
 
-  const Decimal expected = FifteenDigits(x);
-  if (!(shown == expected)) {
-    return fail("shows " + Show(shown) + ", the value to 15 digits is " + Show(expected));
+  const Rounded expected = FifteenDigits(x);
+  if (!(shown == expected.decimal)) {
+    return fail("shows " + Show(shown) + ", the value to 15 digits is " + Show(expected.decimal));
   }
-  const bool plain = expected.exponent >= -4 && expected.exponent < 15;
+  const bool plain = expected.decimal.exponent >= -4 && expected.decimal.exponent < 15;
   if (exponentForm == plain) {
     return fail(plain ? "must be written plainly" : "must be written in exponent form");
+  }
+  if (std::bit_cast<std::uint64_t>(readBack) != std::bit_cast<std::uint64_t>(expected.value)) {
+    char values[80];
+    {
+      const CLocaleScope c;
+      std::snprintf(values, sizeof values, "%.17g, not %.17g", readBack, expected.value);
+    }
+    return fail(std::string("reads back as ") + values);
   }
   return {};
 }

@@ -15,6 +15,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "model/number_text.h"
 #include "model/round4.h"
@@ -155,17 +156,13 @@ void TestNumberRoundTrip::writeAndReadBack() {
   const auto fail = [&](const std::string& what) {
     if (++failures <= 10) report += "\n  " + QByteArray::fromStdString(what);
   };
-  // Writes `x` and reads it back; gives the text.
+  // Writes `x`, reads it back and checks both; gives the text and the value read.
   const auto check = [&](double x) {
-    const std::string text = WriteNumber(x);
-    if (const std::string wrong = rules::CheckWritten(x, text); !wrong.empty()) fail(wrong);
-    const double back = ReadNumber(text);
-    const double expected = rules::FifteenDigitValue(x);
-    if (Bits(back) != Bits(expected)) {
-      fail("\"" + text + "\" reads back as " + Describe(back).toStdString() + ", not " +
-           Describe(expected).toStdString());
-    }
-    return text;
+    std::pair<std::string, double> written{WriteNumber(x), 0.0};
+    written.second = ReadNumber(written.first);
+    const std::string wrong = rules::CheckWritten(x, written.first, written.second);
+    if (!wrong.empty()) fail(wrong);
+    return written;
   };
 
   int exponentForms = 0;
@@ -173,15 +170,15 @@ void TestNumberRoundTrip::writeAndReadBack() {
   for (int i = 0; i < kValuesPerLocale; ++i) {
     const double x = random.Next();
     if (!std::isfinite(x)) continue;
-    if (check(x).find('E') != std::string::npos) ++exponentForms;
+    if (check(x).first.find('E') != std::string::npos) ++exponentForms;
 
     // A Round4 result below 10^11 is written with at most four decimals and reads back as the
     // very same double.
     const double r = Round4(x);
     if (!(std::fabs(r) < 1e11)) continue;
-    const std::string text = check(r);
+    const auto [text, back] = check(r);
     if (const std::string wrong = rules::CheckRound4Text(text); !wrong.empty()) fail(wrong);
-    if (Bits(ReadNumber(text)) != Bits(r)) {
+    if (Bits(back) != Bits(r)) {
       fail("Round4 result " + Describe(r).toStdString() + " written \"" + text +
            "\" does not read back as itself");
     }
