@@ -132,6 +132,9 @@ std::string WriteNumber(double value) {
   digits += mantissa.front();
   digits += mantissa.substr(2);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  // The few largest doubles round up to 1.79769313486232E+308, which lies beyond the largest
+  // double and would read back as infinity: they are rounded down instead.
+  if (exponent == 308 && digits == "179769313486232") digits = "179769313486231";
 
   std::string out = negative ? "-" : "";
   if (exponent >= -4 && exponent < 15) {

@@ -20,8 +20,10 @@ double ReadNumber(std::string_view text);
 // Writes `value` as text: at most 15 significant digits, no trailing zeros, a 0 before the
 // point, a hyphen-minus for negative values. Magnitudes from 0.0001 up to 10^15 are written
 // plainly; others as mantissa, E, sign and at least two exponent digits ("1E+15"), which
-// ReadNumber reads back. Zero of either sign is "0". Infinities and NaN, which no caller
-// writes into an entry, come out as "Infinity", "-Infinity" and "NaN".
+// ReadNumber reads back. The few doubles nearest to the largest one, whose rounded text would
+// read back as infinity, are rounded down to "1.79769313486231E+308". Zero of either sign is
+// "0". Infinities and NaN, which no caller writes into an entry, come out as "Infinity",
+// "-Infinity" and "NaN".
 std::string WriteNumber(double value);
 
 }  // namespace tarvelo

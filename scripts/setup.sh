@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests] [--package]
+# Usage: scripts/setup.sh [--tests] [--package] [--fuzz]
 #   --tests    also what the tests need: clang-format, and the locale de_DE.UTF-8 (generated)
 #   --package  also what building, checking and installing the Debian package needs
+#   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 set -euo pipefail
 
 packages=(
@@ -30,8 +31,15 @@ for option in "$@"; do
         xvfb xauth xdotool   # the installed program is started on a virtual X display
       )
       ;;
+    --fuzz)
+      packages+=(
+        clang                # libFuzzer comes with clang only
+        libclang-rt-14-dev   # the fuzzer and sanitizer runtimes of clang 14
+        llvm-14              # llvm-symbolizer, for readable stack traces of a finding
+      )
+      ;;
     *)
-      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package]" >&2
+      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz]" >&2
       exit 2
       ;;
   esac

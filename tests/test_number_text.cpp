@@ -89,6 +89,8 @@ class TestNumberText : public QObject {
   void writePlain();
   void writeExponentForm_data();
   void writeExponentForm();
+  void largestDoublesReadBackFinite_data();
+  void largestDoublesReadBackFinite();
   void round4ResultsReadBackExactly();
   void writtenTextIsStableAtFifteenDigits();
   void commaQLocaleChangesNothing();
@@ -257,6 +259,33 @@ void TestNumberText::writeExponentForm() {
   // Every value here has at most 15 significant digits (the smallest subnormal is the double
   // nearest to its 15-digit text), so it comes back exactly.
   COMPARE_EXACT(Read(text), value);
+}
+
+void TestNumberText::largestDoublesReadBackFinite_data() {
+  QTest::addColumn<double>("value");
+  QTest::addColumn<QByteArray>("text");
+
+  // Rounded to 15 digits these would be 1.79769313486232E+308, beyond the largest double.
+  constexpr double kMax = std::numeric_limits<double>::max();
+  QTest::newRow("largest double") << kMax << QByteArray("1.79769313486231E+308");
+  QTest::newRow("largest negative double") << -kMax << QByteArray("-1.79769313486231E+308");
+  QTest::newRow("three below the largest")
+      << std::nextafter(std::nextafter(std::nextafter(kMax, 0.0), 0.0), 0.0)
+      << QByteArray("1.79769313486231E+308");
+  // Rounding to 15 digits gives this text anyway.
+  QTest::newRow("1.79769313486231e308")
+      << 1.79769313486231e308 << QByteArray("1.79769313486231E+308");
+  QTest::newRow("1.7976931348623e308") << 1.7976931348623e308 << QByteArray("1.7976931348623E+308");
+}
+
+void TestNumberText::largestDoublesReadBackFinite() {
+  QFETCH(double, value);
+  QFETCH(QByteArray, text);
+  QCOMPARE(Write(value), text);
+  const double back = Read(text);
+  QVERIFY2(std::isfinite(back), text.constData());
+  // Still the same value to 15 significant digits: within one unit of the 15th digit.
+  QVERIFY2(std::fabs(back - value) <= 1e-14 * std::fabs(value), Describe(back).constData());
 }
 
 void TestNumberText::round4ResultsReadBackExactly() {
