@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,21 +17,59 @@
 namespace tarvelo::toolkit {
 namespace {
 
-constexpr char kTwipsProperty[] = "tarveloTwips";
+// What the toolkit layer keeps of a control beside Qt's own properties.
+struct Kept {
+  QRect twips;              // place and size in twips, as last set
+  int cursorAfterSet = -1;  // a text box's cursor position as setting its text left it
+};
+
+// Kept per control, from the first time the layer keeps anything of it until it is
+// destroyed. Never freed itself, so that no control can outlive it.
+QHash<const QWidget*, Kept>& AllKept() {
+  static auto* kept = new QHash<const QWidget*, Kept>;
+  return *kept;
+}
+
+Kept& Keep(QWidget* control) {
+  QHash<const QWidget*, Kept>& all = AllKept();
+  auto it = all.find(control);
+  if (it == all.end()) {
+    it = all.insert(control, Kept{});
+    QObject::connect(control, &QObject::destroyed, [control] { AllKept().remove(control); });
+  }
+  return *it;
+}
+
+Kept KeptFor(const QWidget* control) {
+  return AllKept().value(control);
+}
 
 QRect TwipRect(const QWidget* control) {
-  return control->property(kTwipsProperty).toRect();
+  return KeptFor(control).twips;
 }
 
 // Places the control from its twip rectangle, rounding each edge to the nearest pixel so
 // that neighbours meet without gaps.
 void ApplyTwips(QWidget* control, const QRect& twips) {
-  control->setProperty(kTwipsProperty, twips);
+  Keep(control).twips = twips;
   const int left = TwipsToPixels(twips.x());
   const int top = TwipsToPixels(twips.y());
   const int right = TwipsToPixels(twips.x() + twips.width());
   const int bottom = TwipsToPixels(twips.y() + twips.height());
   control->setGeometry(left, top, right - left, bottom - top);
+}
+
+// Whether a text box shows `text` just as setting it would leave it: the same text, the
+// cursor where the last setting put it, and nothing that setting resets (a selection, an
+// edit to undo or redo) nor the focus, under which the user may be typing. Setting the same
+// text raises no change, but the toolkit would lay out and repaint the box all the same.
+bool AlreadyShows(const QLineEdit* box, const QString& text) {
+  if (box->hasFocus() || box->hasSelectedText() || box->isModified() || box->isUndoAvailable() ||
+      box->isRedoAvailable()) {
+    return false;
+  }
+  const int cursor = KeptFor(box).cursorAfterSet;
+  return cursor >= 0 && cursor == box->cursorPosition() && box->text() == text;
 }
 
 std::int16_t ToInt16(int value) {
@@ -131,7 +170,10 @@ void SetCaption(QWidget* control, const QString& caption) {
 }
 
 void SetText(QWidget* control, const QString& text) {
-  if (auto* box = qobject_cast<QLineEdit*>(control)) box->setText(text);
+  auto* box = qobject_cast<QLineEdit*>(control);
+  if (!box || AlreadyShows(box, text)) return;
+  box->setText(text);
+  Keep(box).cursorAfterSet = box->cursorPosition();
 }
 
 QString Text(const QWidget* control) {
