@@ -133,6 +133,8 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
     programStep(step);
     floorStep(step);
   }
+  programSet.Clear();
+  floorSet.Clear();
   programPaints.Unwatch(program);
   floorPaints.Unwatch(floor.Window());
   std::fprintf(stderr, "  one cycle of %zu events repaints, program: %s\n  floor: %s\n",
@@ -149,18 +151,22 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
     // Turn about which goes first, so that neither always finds the caches the other left.
     for (int side = 0; side < 2; ++side) {
       if ((side == 0) == (k % 2 == 0)) {
+        if (!effort.Runs(false)) continue;
         const Clock::time_point start = Clock::now();
         programStep(step);
         programTimes.Add(MicrosecondsSince(start));
       } else {
+        if (!effort.Runs(true)) continue;
         const Clock::time_point start = Clock::now();
         floorStep(step);
         floorTimes.Add(MicrosecondsSince(start));
       }
     }
-    if (slider->value() != step.position) followed = false;
+    if (effort.Runs(false) && slider->value() != step.position) followed = false;
   }
-  followed = followed && EntryTexts(program) == plan.steps[(events - 1) % plan.steps.size()].texts;
+  followed =
+      followed && (!effort.Runs(false) ||
+                   EntryTexts(program) == plan.steps[(events - 1) % plan.steps.size()].texts);
 
   Figure figure;
   figure.name = QStringLiteral("value slider event, end to end");

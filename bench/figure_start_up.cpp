@@ -47,9 +47,9 @@ std::vector<Figure> StartUpFigures(const Effort& effort) {
   for (int k = 0; k < rounds; ++k) {
     for (int side = 0; side < 2; ++side) {
       if ((side == 0) == (k % 2 == 0)) {
-        programTimes.Add(program().first);
+        if (effort.Runs(false)) programTimes.Add(program().first);
       } else {
-        plainTimes.Add(plain().first);
+        if (effort.Runs(true)) plainTimes.Add(plain().first);
       }
     }
   }

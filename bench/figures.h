@@ -20,6 +20,12 @@ struct Figure {
 // How long each figure measures: 1 for the full run, less for a quick look.
 struct Effort {
   double scale = 1;
+  // For a profiler: "program" or "baseline" runs only that side of each timed figure.
+  QString only;
+  bool Runs(bool baseline) const {
+    return only.isEmpty() ||
+           only == (baseline ? QLatin1String("baseline") : QLatin1String("program"));
+  }
   int Count(int full) const { return std::max(1, static_cast<int>(full * scale)); }
 };
 

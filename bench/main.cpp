@@ -4,6 +4,8 @@
 // Usage: tarvelo_bench [--quick] [FIGURE...]
 //   FIGURE is one of start-up, slider, trail, numbers, idle; all by default.
 //   --quick measures each figure for a tenth of the time, for a look rather than a verdict.
+//   --only=program or --only=baseline times only that side of the start-up and slider
+//   figures, to be run under a profiler (perf record -g); their ratios are then void.
 
 #include <QApplication>
 #include <cstdio>
@@ -31,6 +33,8 @@ int main(int argc, char* argv[]) {
   for (const QString& argument : arguments) {
     if (argument == QLatin1String("--quick")) {
       effort.scale = 0.1;
+    } else if (argument.startsWith(QLatin1String("--only="))) {
+      effort.only = argument.mid(7);
     } else if (all.count(argument)) {
       chosen << argument;
     } else {

@@ -22,6 +22,7 @@ class Samples {
  public:
   void Reserve(std::size_t n) { values_.reserve(n); }
   void Add(double microseconds) { values_.push_back(microseconds); }
+  void Clear() { values_.clear(); }
   std::size_t Size() const { return values_.size(); }
 
   // The value below which the fraction `q` (0 to 1) of the samples lie, nearest rank.

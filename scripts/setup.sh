@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests]
+# Usage: scripts/setup.sh [--tests | --bench]
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,12 @@ packages=(
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(
+    libbenchmark-dev         # Google Benchmark, for the benchmark program
+    util-linux               # taskset, to keep the benchmark on one CPU
+  )
+fi
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     clang-format             # the code's layout is checked

@@ -63,7 +63,8 @@ void ApplyTwips(QWidget* control, const QRect& twips) {
 // cursor where the last setting put it, and nothing that setting resets (a selection, an
 // edit to undo or redo) nor the focus, under which the user may be typing. Setting the same
 // text raises no change, but the toolkit would lay out and repaint the box all the same.
-bool AlreadyShows(const QLineEdit* box, const QString& text) {
+template <typename Text>
+bool AlreadyShows(const QLineEdit* box, const Text& text) {
   if (box->hasFocus() || box->hasSelectedText() || box->isModified() || box->isUndoAvailable() ||
       box->isRedoAvailable()) {
     return false;
@@ -174,6 +175,29 @@ void SetText(QWidget* control, const QString& text) {
   if (!box || AlreadyShows(box, text)) return;
   box->setText(text);
   Keep(box).cursorAfterSet = box->cursorPosition();
+}
+
+void SetText(QWidget* control, std::string_view text) {
+  auto* box = qobject_cast<QLineEdit*>(control);
+  if (!box) return;
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii && AlreadyShows(box, QLatin1String(text.data(), static_cast<qsizetype>(text.size())))) {
+    return;
+  }
+  SetText(control, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+ModelText::ModelText(const QWidget* control) {
+  const auto* box = qobject_cast<const QLineEdit*>(control);
+  const QString text = box ? box->text() : QString();
+  const auto size = static_cast<std::size_t>(text.size());
+  char* out = size <= sizeof small_ ? small_ : (large_.resize(size), large_.data());
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t c = text[static_cast<qsizetype>(i)].unicode();
+    out[i] = c < 0x80 ? static_cast<char>(c) : '\x80';
+  }
+  view_ = std::string_view(out, size);
 }
 
 QString Text(const QWidget* control) {
