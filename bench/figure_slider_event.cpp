@@ -9,6 +9,7 @@
 // the same lines drawn into an image of the same size and format and the same part of the
 // drawing area repainted, then the same delivery of the repaint.
 
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
@@ -91,6 +92,26 @@ QString Describe(const PaintCount& count) {
   return parts.join(QStringLiteral(", "));
 }
 
+// The image format of the window's backing store, which the picture is copied into.
+QImage::Format BackingStoreFormat(QWidget& window) {
+  QPaintDevice* device = window.backingStore()->paintDevice();
+  return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)->format()
+                                                         : QImage::Format_Invalid;
+}
+
+const char* FormatName(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_RGB32:
+      return "RGB32";
+    case QImage::Format_ARGB32_Premultiplied:
+      return "ARGB32_Premultiplied";
+    case QImage::Format_Invalid:
+      return "none";
+    default:
+      return "another";
+  }
+}
+
 }  // namespace
 
 std::vector<Figure> SliderEventFigures(const Effort& effort) {
@@ -140,6 +161,10 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
   std::fprintf(stderr, "  one cycle of %zu events repaints, program: %s\n  floor: %s\n",
                plan.steps.size(), qPrintable(Describe(programPaints)),
                qPrintable(Describe(floorPaints)));
+  const QImage::Format pictureFormat = program.Picture().Picture().Image().format();
+  const QImage::Format storeFormat = BackingStoreFormat(program);
+  std::fprintf(stderr, "  picture image format %s, the window's backing store %s\n",
+               FormatName(pictureFormat), FormatName(storeFormat));
 
   Samples programTimes, floorTimes;
   const int events = effort.Count(4000);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests | --bench]
+# Usage: scripts/setup.sh [--tests] [--bench]
 set -euo pipefail
 
 packages=(
@@ -8,13 +8,21 @@ packages=(
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
-if [[ "${1:-}" == "--bench" ]]; then
+tests=false bench=false
+for option in "$@"; do
+  case $option in
+    --tests) tests=true ;;
+    --bench) bench=true ;;
+    *) echo "setup: unknown option $option" >&2; exit 2 ;;
+  esac
+done
+if $bench; then
   packages+=(
     libbenchmark-dev         # Google Benchmark, for the benchmark program
     util-linux               # taskset, to keep the benchmark on one CPU
   )
 fi
-if [[ "${1:-}" == "--tests" ]]; then
+if $tests; then
   packages+=(
     clang-format             # the code's layout is checked
     locales                  # a comma locale for the number text tests
@@ -46,7 +54,7 @@ if ((${#missing[@]})); then
 fi
 
 # The tests read and write numbers under a German locale, whose decimal separator is a comma.
-if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if $tests && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "setup: generating the locale de_DE.UTF-8"
   as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
