@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QMetaEnum>
 #include <QScrollBar>
 #include <QTimer>
 #include <atomic>
@@ -122,10 +123,11 @@ Idle MeasureIdle(std::chrono::milliseconds length) {
   // good.
   idle.switches -= 1;
   for (const auto& [kind, count] : events.byKind) {
-    idle.types += QStringLiteral("%1%2x event type %3 to %4")
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(kind.second);
+    idle.types += QStringLiteral("%1%2x %3 to %4")
                       .arg(idle.types.isEmpty() ? QString() : QStringLiteral(", "))
                       .arg(count)
-                      .arg(kind.second)
+                      .arg(type ? QLatin1String(type) : QLatin1String("an event"))
                       .arg(kind.first);
   }
   return idle;
