@@ -51,4 +51,5 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 }
+
 }  // namespace tarvelo

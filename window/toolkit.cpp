@@ -62,7 +62,8 @@ void ApplyTwips(QWidget* control, const QRect& twips) {
 // Whether a text box shows `text` just as setting it would leave it: the same text, the
 // cursor where the last setting put it, and nothing that setting resets (a selection, an
 // edit to undo or redo) nor the focus, under which the user may be typing. Setting the same
-// text raises no change, but the toolkit would lay out and repaint the box all the same.
+// text raises no change and repaints nothing, but the toolkit would still lay the text out
+// again.
 template <typename Text>
 bool AlreadyShows(const QLineEdit* box, const Text& text) {
   if (box->hasFocus() || box->hasSelectedText() || box->isModified() || box->isUndoAvailable() ||
