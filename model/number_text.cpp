@@ -129,17 +129,18 @@ std::string WriteNumber(double value) {
   for (const char* e = letter + 2; e != written; ++e) exponent = exponent * 10 + (*e - '0');
   if (letter[1] == '-') exponent = -exponent;
 
-  char digits[15];  // the significant digits, without trailing zeros
+  char digits[16];  // the significant digits, without trailing zeros; one byte to spare
   digits[0] = mantissa[0];
-  std::memcpy(digits + 1, mantissa + 2, 14);
+  std::memcpy(digits + 1, mantissa + 2, 15);
   std::size_t count = 15;
   while (count > 1 && digits[count - 1] == '0') --count;
 
-  char out[32];
+  char out[48];  // the longest text is 22 characters; a whole `digits` fits after any of them
   char* o = out;
   if (negative) *o++ = '-';
-  const auto put = [&o](const char* from, std::size_t n) {
-    std::memcpy(o, from, n);
+  // Copies all of `digits` from `from` on, a fixed size that needs no call, and keeps n.
+  const auto put = [&o, &digits](const char* from, std::size_t n) {
+    std::memcpy(o, from, sizeof digits - static_cast<std::size_t>(from - digits));
     o += n;
   };
   if (exponent >= -4 && exponent < 15) {
