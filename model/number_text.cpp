@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -15,23 +16,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Walks a text one character at a time, never seeing blanks.
-class Scanner {
- public:
-  explicit Scanner(std::string_view text) : text_(text) {}
-
-  // The next character that is not a blank, or '\0' at the end.
-  char Peek() {
-    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
-    return pos_ < text_.size() ? text_[pos_] : '\0';
-  }
-  void Skip() { ++pos_; }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
 // Adds b to a, staying well inside the range of long long.
 long long SaturatingAdd(long long a, long long b) {
   constexpr long long kLimit = 1'000'000'000'000LL;
@@ -39,74 +23,94 @@ long long SaturatingAdd(long long a, long long b) {
   return sum > kLimit ? kLimit : (sum < -kLimit ? -kLimit : sum);
 }
 
-}  // namespace
+long long Clamped(std::ptrdiff_t n) {
+  constexpr long long kLimit = 1'000'000'000'000LL;
+  return n > kLimit ? kLimit : static_cast<long long>(n);
+}
 
-double ReadNumber(std::string_view text) {
-  Scanner in(text);
-  std::string number;  // the number without blanks or sign, as from_chars takes it
-  bool negative = false;
-  if (const char c = in.Peek(); c == '+' || c == '-') {
-    negative = c == '-';
-    in.Skip();
+const char* SkipDigits(const char* p, const char* end) {
+  while (p != end && IsDigit(*p)) ++p;
+  return p;
+}
+
+const char* FirstNonZero(const char* p, const char* end) {
+  while (p != end && *p == '0') ++p;
+  return p;
+}
+
+// Decimal order of the number in [p, end), which from_chars found too large or too small:
+// the order of its leading significant digit plus its exponent (1234 has order 3, 0.05
+// order -2).
+long long Order(const char* p, const char* const end) {
+  const char* const whole = p;
+  p = SkipDigits(p, end);
+  const char* const wholeEnd = p;
+  const char* fraction = p;
+  const char* fractionEnd = p;
+  if (p != end && *p == '.') {
+    fraction = p + 1;
+    p = fractionEnd = SkipDigits(fraction, end);
   }
-
-  // Decimal order of the leading significant digit (1234 has order 3, 0.05 order -2), for
-  // telling an overflow from an underflow.
   long long order = 0;
-  bool significant = false;  // a non-zero digit has been seen
-  bool digits = false;
-  for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
-    number += c;
-    digits = true;
-    if (significant) order = SaturatingAdd(order, 1);
-    significant = significant || c != '0';
-    in.Skip();
+  if (const char* lead = FirstNonZero(whole, wholeEnd); lead != wholeEnd) {
+    order = Clamped(wholeEnd - lead - 1);
+  } else if (lead = FirstNonZero(fraction, fractionEnd); lead != fractionEnd) {
+    order = -Clamped(lead - fraction + 1);
   }
-  if (in.Peek() == '.') {
-    number += '.';
-    in.Skip();
-    for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
-      number += c;
-      digits = true;
-      if (!significant) {
-        order = SaturatingAdd(order, -1);
-        significant = c != '0';
-      }
-      in.Skip();
-    }
-  }
-  if (!digits) return 0.0;
-  if (!significant) return negative ? -0.0 : 0.0;
-
-  if (const char e = in.Peek(); e == 'e' || e == 'E') {
-    in.Skip();
-    std::string exponent = "e";
-    bool negativeExponent = false;
-    if (const char s = in.Peek(); s == '+' || s == '-') {
-      exponent += s;
-      negativeExponent = s == '-';
-      in.Skip();
-    }
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negativeExponent = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-')) ++p;
     long long value = 0;
-    for (char c = in.Peek(); IsDigit(c); c = in.Peek()) {
-      exponent += c;
-      if (value < 1'000'000'000'000LL) value = value * 10 + (c - '0');
-      in.Skip();
+    for (; p != end; ++p) {
+      if (value < 1'000'000'000'000LL) value = value * 10 + (*p - '0');
     }
-    // Without digits the letter (and its sign) ends the number instead.
-    if (exponent.size() > 1 && IsDigit(exponent.back())) {
-      number += exponent;
-      order = SaturatingAdd(order, negativeExponent ? -value : value);
-    }
+    order = SaturatingAdd(order, negativeExponent ? -value : value);
   }
+  return order;
+}
 
+// Reads a text that has no blanks. The number that the reading rule takes is what
+// from_chars takes too once the sign is off: digits with at most one point, and an exponent
+// only where it has digits.
+double ReadUnblanked(const char* p, const char* const end) {
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
+  }
+  // Only a digit or a point may start the number (from_chars would take "inf" and "nan").
+  if (p == end || !(IsDigit(*p) || *p == '.')) return 0.0;
   double value = 0.0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  (void)end;
+  const auto [numberEnd, error] = std::from_chars(p, end, value);
+  if (error == std::errc::invalid_argument) return 0.0;  // a point without digits
   if (error == std::errc::result_out_of_range) {
-    value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    value = Order(p, numberEnd) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
+}
+
+}  // namespace
+
+// Blanks are skipped wherever they stand, so a text reads as it does without them.
+double ReadNumber(std::string_view text) {
+  // Every blank is a control character or the space; most texts have none of them.
+  bool control = false;
+  for (char c : text) control |= static_cast<unsigned char>(c) <= ' ';
+  if (!control) return ReadUnblanked(text.data(), text.data() + text.size());
+
+  std::size_t blanks = 0;
+  for (char c : text) blanks += IsBlank(c) ? 1 : 0;
+
+  char small[64];
+  std::string large;
+  const std::size_t kept = text.size() - blanks;
+  char* const out = kept <= sizeof small ? small : (large.resize(kept), large.data());
+  char* o = out;
+  for (char c : text) {
+    if (!IsBlank(c)) *o++ = c;
+  }
+  return ReadUnblanked(out, o);
 }
 
 std::string WriteNumber(double value) {
@@ -115,56 +119,65 @@ std::string WriteNumber(double value) {
   if (value == 0) return "0";
 
   // d.dddddddddddddde±XX: fifteen significant digits, correctly rounded, in any locale.
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
-  const bool negative = text.front() == '-';
-  const std::string_view mantissa =
-      text.substr(negative ? 1 : 0, text.find('e') - (negative ? 1 : 0));
+  char buffer[32];
+  const char* const written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14).ptr;
+  const bool negative = buffer[0] == '-';
+  const char* const mantissa = buffer + (negative ? 1 : 0);  // d.dddddddddddddd
+  const char* const letter = mantissa + 16;                  // e
   int exponent = 0;
-  const std::string_view exponentText = text.substr(text.find('e') + 1);
-  std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
-                  exponentText.data() + exponentText.size(), exponent);
+  for (const char* e = letter + 2; e != written; ++e) exponent = exponent * 10 + (*e - '0');
+  if (letter[1] == '-') exponent = -exponent;
 
-  std::string digits;  // the significant digits, without trailing zeros
-  digits += mantissa.front();
-  digits += mantissa.substr(2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  char digits[16];  // the significant digits, without trailing zeros; one byte to spare
+  digits[0] = mantissa[0];
+  std::memcpy(digits + 1, mantissa + 2, 15);
+  std::size_t count = 15;
+  while (count > 1 && digits[count - 1] == '0') --count;
   // The few largest doubles round up to 1.79769313486232E+308, which lies beyond the largest
   // double and would read back as infinity: they are rounded down instead.
-  if (exponent == 308 && digits == "179769313486232") digits = "179769313486231";
+  if (exponent == 308 && count == 15 && std::memcmp(digits, "179769313486232", 15) == 0) {
+    digits[14] = '1';
+  }
 
-  std::string out = negative ? "-" : "";
+  char out[48];  // the longest text is 22 characters; a whole `digits` fits after any of them
+  char* o = out;
+  if (negative) *o++ = '-';
+  // Copies all of `digits` from `from` on, a fixed size that needs no call, and keeps n.
+  const auto put = [&o, &digits](const char* from, std::size_t n) {
+    std::memcpy(o, from, sizeof digits - static_cast<std::size_t>(from - digits));
+    o += n;
+  };
   if (exponent >= -4 && exponent < 15) {
     if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += digits;
+      *o++ = '0';
+      *o++ = '.';
+      for (int k = -exponent - 1; k > 0; --k) *o++ = '0';
+      put(digits, count);
     } else {
       const auto whole = static_cast<std::size_t>(exponent) + 1;
-      if (digits.size() <= whole) {
-        out += digits;
-        out.append(whole - digits.size(), '0');
+      if (count <= whole) {
+        put(digits, count);
+        for (std::size_t k = count; k < whole; ++k) *o++ = '0';
       } else {
-        out += digits.substr(0, whole);
-        out += '.';
-        out += digits.substr(whole);
+        put(digits, whole);
+        *o++ = '.';
+        put(digits + whole, count - whole);
       }
     }
   } else {
-    out += digits.front();
-    if (digits.size() > 1) {
-      out += '.';
-      out += digits.substr(1);
+    *o++ = digits[0];
+    if (count > 1) {
+      *o++ = '.';
+      put(digits + 1, count - 1);
     }
-    out += exponent < 0 ? "E-" : "E+";
+    *o++ = 'E';
+    *o++ = exponent < 0 ? '-' : '+';
     const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out += '0';
-    out += std::to_string(magnitude);
+    if (magnitude < 10) *o++ = '0';
+    o = std::to_chars(o, out + sizeof out, magnitude).ptr;
   }
-  return out;
+  return std::string(out, static_cast<std::size_t>(o - out));
 }
 
 }  // namespace tarvelo

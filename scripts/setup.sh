@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests] [--package] [--fuzz]
+# Usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]
 #   --tests    also what the tests need: clang-format, and the locale de_DE.UTF-8 (generated)
 #   --package  also what building, checking and installing the Debian package needs
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
+#   --bench    also Google Benchmark and taskset, for the benchmark program
 set -euo pipefail
 
 packages=(
@@ -38,8 +39,14 @@ for option in "$@"; do
         llvm-14              # llvm-symbolizer, for readable stack traces of a finding
       )
       ;;
+    --bench)
+      packages+=(
+        libbenchmark-dev     # Google Benchmark, for the benchmark program
+        util-linux           # taskset, to keep the benchmark on one CPU
+      )
+      ;;
     *)
-      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz]" >&2
+      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]" >&2
       exit 2
       ;;
   esac

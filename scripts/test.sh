@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an ordinary build with
-# warnings as errors, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# warnings as errors (which also builds the benchmark program, without running it), and in a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Last, checks the layout of the code.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-"$root/scripts/setup.sh" --tests
+"$root/scripts/setup.sh" --tests --bench
 jobs=$(nproc)
 
 run_build() {  # folder, extra CMake options...
@@ -17,7 +18,7 @@ run_build() {  # folder, extra CMake options...
   (cd "$root/$folder" && ctest --output-on-failure -j "$jobs")
 }
 
-run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELO_BENCH=ON  # the benchmark is built, not run
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVELO_SANITIZE=ON
 

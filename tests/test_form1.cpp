@@ -1,6 +1,7 @@
 // The main window driven as a person would: clicks, keys and typing on the real widgets.
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,9 +16,11 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 #include <memory>
 
 #include "model/recompute.h"
+#include "tests/exact_compare.h"
 #include "tests/form1_fixture.h"
 #include "view/canvas.h"
 #include "window/form1.h"
@@ -60,6 +63,11 @@ class Form1Test : public QObject {
   void realMessageBoxIsModalWithOneOk();
   void messageHasGlyphs();
   void anyTextIsTolerated();
+  void crossPointsReadFromAnyCharacters_data();
+  void crossPointsReadFromAnyCharacters();
+  void writingTheShownTextResetsTheBox_data();
+  void writingTheShownTextResetsTheBox();
+  void windowShowsThePictureAfterEachRedraw();
 };
 
 void Form1Test::startUpState() {
@@ -614,6 +622,103 @@ void Form1Test::anyTextIsTolerated() {
        {"ABC_TXT(0)", "ABC_TXT(1)", "ABC_TXT(2)", "ABG_TXT(0)", "ABG_TXT(1)", "ABG_TXT(2)"}) {
     QVERIFY2(!w.Text(name).contains(QLatin1String("inf"), Qt::CaseInsensitive), name);
     QVERIFY2(!w.Text(name).contains(QLatin1String("nan"), Qt::CaseInsensitive), name);
+  }
+}
+
+// The redraw reads the cross points from their texts by the reading rule, whatever other
+// characters they hold: only the ASCII blanks are skipped, and any other character ends
+// the number.
+void Form1Test::crossPointsReadFromAnyCharacters_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<double>("alpha");
+  const QString sixtyOnes(60, QLatin1Char('1'));
+  QTest::newRow("vulgar fraction ends it") << QStringLiteral("2\u00bd") << 2.0;
+  QTest::newRow("fullwidth digit is no digit") << QStringLiteral("\uff11") << 0.0;
+  QTest::newRow("fullwidth exponent digit") << QStringLiteral("1e\uff15") << 1.0;
+  QTest::newRow("minus sign is no sign") << QStringLiteral("\u22123") << 0.0;
+  QTest::newRow("letter after the number") << QStringLiteral("-7.5\u00e9") << -7.5;
+  QTest::newRow("no-break space is no blank") << QStringLiteral("\u00a04") << 0.0;
+  QTest::newRow("long number, then a letter")
+      << sixtyOnes + QStringLiteral("\u00e9")
+      << std::strtod(sixtyOnes.toLatin1().constData(), nullptr);
+  QTest::newRow("long text of blanks")
+      << QStringLiteral("1 2") + QString(50, QLatin1Char(' ')) + QStringLiteral("5\u00e9") << 125.0;
+}
+
+void Form1Test::crossPointsReadFromAnyCharacters() {
+  QFETCH(QString, text);
+  QFETCH(double, alpha);
+  Window w;
+  w.SetText("ABG_TXT(0)", text);
+  w.Click("ABGtoABCD_BTN");
+  COMPARE_EXACT(w.form->LastCrossPoints().alpha, alpha);
+}
+
+// Moving the second coefficient slider writes alpha's unchanged text into its box again.
+// Whatever the person did to that box, it ends as a box whose text the program has just
+// written: like gamma's, which nobody touched.
+void Form1Test::writingTheShownTextResetsTheBox_data() {
+  QTest::addColumn<int>("touch");
+  QTest::newRow("part of the text selected") << 0;
+  QTest::newRow("cursor moved") << 1;
+  QTest::newRow("typed over with the same text") << 2;
+}
+
+void Form1Test::writingTheShownTextResetsTheBox() {
+  QFETCH(int, touch);
+  Window w;
+  w.ShowActive();
+  auto* alpha = w.Get<QLineEdit>("ABG_TXT(0)");
+  auto* gamma = w.Get<QLineEdit>("ABG_TXT(2)");
+  auto* slider = w.Get<QScrollBar>("ABC_HSB(1)");
+  slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(alpha->text(), QStringLiteral("-1"));
+  switch (touch) {
+    case 0:
+      alpha->setSelection(0, 1);
+      break;
+    case 1:
+      alpha->setCursorPosition(1);
+      break;
+    case 2:
+      alpha->setFocus();
+      alpha->selectAll();
+      QTest::keyClicks(alpha, QStringLiteral("-1"));
+      QVERIFY(alpha->isUndoAvailable());
+      slider->setFocus();
+      break;
+  }
+  QCOMPARE(alpha->text(), QStringLiteral("-1"));
+
+  slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(alpha->text(), QStringLiteral("-1"));
+  QCOMPARE(alpha->hasSelectedText(), false);
+  QCOMPARE(alpha->isUndoAvailable(), false);
+  QCOMPARE(alpha->isModified(), false);
+  QCOMPARE(alpha->cursorPosition(), gamma->cursorPosition());
+}
+
+// The window repaints only what each redraw changed; after every redraw, what the window
+// shows of the drawing area is the picture.
+void Form1Test::windowShowsThePictureAfterEachRedraw() {
+  Window w;
+  w.ShowActive();
+  QCoreApplication::sendPostedEvents();
+  auto* picture = w.Get("Picture1");
+  auto* slider = w.Get<QScrollBar>("ABG_HSB(0)");
+  for (int step = 0; step < 4; ++step) {
+    if (step == 0) {
+      w.Click("ABCDtoABG_BTN");
+    } else {
+      slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    QCoreApplication::sendPostedEvents();
+    auto* screen = dynamic_cast<QImage*>(w.form->backingStore()->paintDevice());
+    QVERIFY(screen);
+    const QRect area(picture->mapTo(w.form.get(), QPoint(0, 0)), picture->size());
+    const QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = w.Image().copy(QRect(QPoint(0, 0), picture->size()));
+    QVERIFY2(shown == expected, qPrintable(QStringLiteral("after redraw %1").arg(step + 1)));
   }
 }
 

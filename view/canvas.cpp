@@ -57,9 +57,12 @@ Canvas::Canvas(int sideTwips, Colour background, qreal devicePixelRatio)
 }
 
 void Canvas::Line(float x1, float y1, float x2, float y2, Colour colour) {
-  QPainter painter(&image_);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+  if (!painter_) {
+    QPainter& opened = painter_.emplace(&image_);
+    opened.setRenderHint(QPainter::Antialiasing, false);
+    opened.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+  }
+  QPainter& painter = *painter_;
   QPen pen(ToQColor(colour));
   pen.setCosmetic(true);
   pen.setWidth(1);
@@ -77,13 +80,19 @@ void Canvas::Line(float x1, float y1, float x2, float y2, Colour colour) {
   changed_ |= box.toAlignedRect().adjusted(-1, -1, 2, 2);
 }
 
+void Canvas::FinishLines() const {
+  painter_.reset();
+}
+
 void Canvas::Clear() {
+  FinishLines();
   image_.fill(ToQColor(background_));
   changed_ = QRect(QPoint(0, 0), image_.deviceIndependentSize().toSize());
 }
 
 void Canvas::SetDevicePixelRatio(qreal devicePixelRatio) {
   if (qFuzzyCompare(devicePixelRatio, image_.devicePixelRatio())) return;
+  FinishLines();
   const QSize logical = image_.deviceIndependentSize().toSize();
   const int device = static_cast<int>(std::ceil(logical.width() * devicePixelRatio));
   QImage scaled = Resample(image_, device, ToQColor(background_).rgb());

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
+#include <optional>
 
 #include "view/scene.h"
 
@@ -28,16 +30,25 @@ class Canvas : public LineSurface {
   // Moves the picture to another pixel density, keeping what it shows.
   void SetDevicePixelRatio(qreal devicePixelRatio);
 
-  const QImage& Image() const { return image_; }
+  // The picture with every line drawn so far.
+  const QImage& Image() const {
+    FinishLines();
+    return image_;
+  }
   Colour Background() const { return background_; }
 
   // The part of the image, in logical pixels, changed since the last call; then forgets it.
   QRect TakeChanged();
 
  private:
+  void FinishLines() const;
+
   QImage image_;
   Colour background_;
   QRect changed_;
+  // The lines of one redraw share one painter: the first line opens it, and it is closed
+  // before anything reads the image or changes it otherwise.
+  mutable std::optional<QPainter> painter_;
 };
 
 // Converts a colour of the program into Qt's.

@@ -272,7 +272,7 @@ void Form1::Form_Load() {
   SetWidth(MaxArea_TXT, 1000);
   SetHeight(MaxArea_TXT, 250);
   SetFontSize(MaxArea_TXT, 14);
-  SetText(MaxArea_TXT, FromModel(WriteNumber(1)));
+  SetText(MaxArea_TXT, WriteNumber(1));
 
   const auto left = static_cast<std::int16_t>(GB + 700);
   const auto secondLeft = static_cast<std::int16_t>(GB + 700 + 2000);
@@ -369,7 +369,7 @@ void Form1::TakeSliderValue(QScrollBar* slider, QCheckBox* check, QLineEdit* ent
                             double (Form1::*value)() const) {
   Co = slider;
   CHKobj = check;
-  SetText(entry, FromModel(WriteNumber((this->*value)())));
+  SetText(entry, WriteNumber((this->*value)()));
 }
 
 void Form1::ABC_HSB_Change(int Index) {
@@ -394,14 +394,14 @@ void Form1::ABG_HSB_Change(int Index) {
 void Form1::Area_VSB_Change() {
   if (ScBAR_rock) return;
   Area_Width = ScaleSliderWidth(Value(Area_VSB), Min(Area_VSB), Max(Area_VSB));
-  SetText(MaxArea_TXT, FromModel(WriteNumber(Area_Width)));  // runs MaxArea_TXT_Change
+  SetText(MaxArea_TXT, WriteNumber(Area_Width));  // runs MaxArea_TXT_Change
   ABCDtoABG_BTN_Click();
 }
 
 void Form1::MaxArea_TXT_Change() {
-  const TypedScale typed = ReadTypedScale(Text(MaxArea_TXT).toStdString());
+  const TypedScale typed = ReadTypedScale(ModelText(MaxArea_TXT));
   Area_Width = typed.areaWidth;
-  if (typed.putBackOne) SetText(MaxArea_TXT, FromModel(WriteNumber(Area_Width)));
+  if (typed.putBackOne) SetText(MaxArea_TXT, WriteNumber(Area_Width));
 }
 
 void Form1::color_HSB_Change(int) {
@@ -444,14 +444,11 @@ void Form1::Calc_ABCtoABG() {
 void Form1::Calc_Plane() {
   const auto& sources = ABCtoABG_bool ? ABC_TXT : ABG_TXT;
   const auto& targets = ABCtoABG_bool ? ABG_TXT : ABC_TXT;
-  const std::array<std::string, 3> texts = {Text(sources[0]).toStdString(),
-                                            Text(sources[1]).toStdString(),
-                                            Text(sources[2]).toStdString()};
-  const RecomputeResult result =
-      Recompute({texts[0], texts[1], texts[2]}, Text(D_TXT).toStdString());
+  const RecomputeResult result = Recompute(
+      {ModelText(sources[0]), ModelText(sources[1]), ModelText(sources[2])}, ModelText(D_TXT));
   switch (result.outcome) {
     case RecomputeOutcome::kWritten:
-      for (std::size_t j = 0; j < 3; ++j) SetText(targets[j], FromModel(result.targets[j]));
+      for (std::size_t j = 0; j < 3; ++j) SetText(targets[j], result.targets[j]);
       break;
     case RecomputeOutcome::kZeroProduct:
       ShowMessage(kZeroProductMessage);
@@ -483,9 +480,9 @@ void Form1::Draw_Plane() {
 }
 
 void Form1::Get_ABG() {
-  Alpha = ReadNumber(Text(ABG_TXT[0]).toStdString());
-  Beta = ReadNumber(Text(ABG_TXT[1]).toStdString());
-  Gamma = ReadNumber(Text(ABG_TXT[2]).toStdString());
+  Alpha = ReadNumber(ModelText(ABG_TXT[0]));
+  Beta = ReadNumber(ModelText(ABG_TXT[1]));
+  Gamma = ReadNumber(ModelText(ABG_TXT[2]));
 }
 
 // The outer size includes the frame, which the desktop adds around the client area; the

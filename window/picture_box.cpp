@@ -32,14 +32,21 @@ void PictureBox::FollowPixelRatio() {
 void PictureBox::paintEvent(QPaintEvent* event) {
   FollowPixelRatio();
   QPainter painter(this);
-  const QRect area = event->rect();
-  // Beyond the picture (a widget larger than the square) shows the background.
-  painter.fillRect(area, ToQColor(canvas_.Background()));
   const QImage& image = canvas_.Image();
   const qreal ratio = image.devicePixelRatio();
-  const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
-                      area.height() * ratio);
-  painter.drawImage(QRectF(area), image, source);
+  const QRect picture(QPoint(0, 0), image.deviceIndependentSize().toSize());
+  // Part by part: clipped to one rectangle, the toolkit copies the image's rows straight
+  // onto the window; clipped to a region of many it would blend the image span by span.
+  for (const QRect& area : event->region()) {
+    painter.setClipRect(area);
+    const QRect shown = area & picture;
+    // Beyond the picture (a widget larger than the square) shows the background.
+    if (shown != area) painter.fillRect(area, ToQColor(canvas_.Background()));
+    if (shown.isEmpty()) continue;
+    const QRectF source(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio,
+                        shown.height() * ratio);
+    painter.drawImage(QRectF(shown), image, source);
+  }
   painter.end();
   if (hasFocus()) toolkit::DrawFocusFrame(this);
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,21 +20,61 @@
 namespace tarvelo::toolkit {
 namespace {
 
-constexpr char kTwipsProperty[] = "tarveloTwips";
+// What the toolkit layer keeps of a control beside Qt's own properties.
+struct Kept {
+  QRect twips;              // place and size in twips, as last set
+  int cursorAfterSet = -1;  // a text box's cursor position as setting its text left it
+};
+
+// Kept per control, from the first time the layer keeps anything of it until it is
+// destroyed. Never freed itself, so that no control can outlive it.
+QHash<const QWidget*, Kept>& AllKept() {
+  static auto* kept = new QHash<const QWidget*, Kept>;
+  return *kept;
+}
+
+Kept& Keep(QWidget* control) {
+  QHash<const QWidget*, Kept>& all = AllKept();
+  auto it = all.find(control);
+  if (it == all.end()) {
+    it = all.insert(control, Kept{});
+    QObject::connect(control, &QObject::destroyed, [control] { AllKept().remove(control); });
+  }
+  return *it;
+}
+
+Kept KeptFor(const QWidget* control) {
+  return AllKept().value(control);
+}
 
 QRect TwipRect(const QWidget* control) {
-  return control->property(kTwipsProperty).toRect();
+  return KeptFor(control).twips;
 }
 
 // Places the control from its twip rectangle, rounding each edge to the nearest pixel so
 // that neighbours meet without gaps.
 void ApplyTwips(QWidget* control, const QRect& twips) {
-  control->setProperty(kTwipsProperty, twips);
+  Keep(control).twips = twips;
   const int left = TwipsToPixels(twips.x());
   const int top = TwipsToPixels(twips.y());
   const int right = TwipsToPixels(twips.x() + twips.width());
   const int bottom = TwipsToPixels(twips.y() + twips.height());
   control->setGeometry(left, top, right - left, bottom - top);
+}
+
+// Whether a text box shows `text` just as setting it would leave it: the same text, the
+// cursor where the last setting put it, and nothing that setting resets (a selection, an
+// edit to undo or redo) nor the focus, under which the user may be typing. Setting the same
+// text raises no change and repaints nothing, but the toolkit would still lay the text out
+// again.
+template <typename Text>
+bool AlreadyShows(const QLineEdit* box, const Text& text) {
+  if (box->hasFocus() || box->hasSelectedText() || box->isModified() || box->isUndoAvailable() ||
+      box->isRedoAvailable()) {
+    return false;
+  }
+  const int cursor = KeptFor(box).cursorAfterSet;
+  return cursor >= 0 && cursor == box->cursorPosition() && box->text() == text;
 }
 
 std::int16_t ToInt16(int value) {
@@ -158,12 +199,36 @@ bool FitsWhole(const QLineEdit* box, const QString& text) {
 }
 
 void SetText(QWidget* control, const QString& text) {
-  if (auto* box = qobject_cast<QLineEdit*>(control)) {
-    box->setText(text);  // the box's change runs here
-    // The box leaves the cursor at the end, and scrolls the start of a text too wide for it,
-    // the sign first, out of view. A text that fits keeps the cursor where typing expects it.
-    if (!FitsWhole(box, box->text())) box->setCursorPosition(0);
+  auto* box = qobject_cast<QLineEdit*>(control);
+  if (!box || AlreadyShows(box, text)) return;
+  box->setText(text);  // the box's change runs here
+  // The box leaves the cursor at the end, and scrolls the start of a text too wide for it,
+  // the sign first, out of view. A text that fits keeps the cursor where typing expects it.
+  if (!FitsWhole(box, box->text())) box->setCursorPosition(0);
+  Keep(box).cursorAfterSet = box->cursorPosition();
+}
+
+void SetText(QWidget* control, std::string_view text) {
+  auto* box = qobject_cast<QLineEdit*>(control);
+  if (!box) return;
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii && AlreadyShows(box, QLatin1String(text.data(), static_cast<qsizetype>(text.size())))) {
+    return;
   }
+  SetText(control, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+ModelText::ModelText(const QWidget* control) {
+  const auto* box = qobject_cast<const QLineEdit*>(control);
+  const QString text = box ? box->text() : QString();
+  const auto size = static_cast<std::size_t>(text.size());
+  char* out = size <= sizeof small_ ? small_ : (large_.resize(size), large_.data());
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t c = text[static_cast<qsizetype>(i)].unicode();
+    out[i] = c < 0x80 ? static_cast<char>(c) : '\x80';
+  }
+  view_ = std::string_view(out, size);
 }
 
 QString Text(const QWidget* control) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "view/scene.h"
 
@@ -36,6 +38,25 @@ void SetCaption(QWidget* control, const QString& caption);
 // cursor at its end, as the box does.
 void SetText(QWidget* control, const QString& text);
 QString Text(const QWidget* control);
+
+// The same for a text of the model (UTF-8), such as a written number.
+void SetText(QWidget* control, std::string_view text);
+
+// A text box's text as the model reads a number from it: its ASCII characters as they are
+// and every other character as one byte that no number contains, which reads the same.
+// Short texts stay on the stack. Use it where it is made, within the one expression.
+class ModelText {
+ public:
+  explicit ModelText(const QWidget* control);
+  ModelText(const ModelText&) = delete;
+  ModelText& operator=(const ModelText&) = delete;
+  operator std::string_view() const { return view_; }
+
+ private:
+  char small_[48];
+  std::string large_;
+  std::string_view view_;
+};
 
 // A scroll bar's range and value, or a check box's value (0 clear, 1 ticked). Changing a
 // scroll bar's value, directly or by a range that excludes it, raises its change at once.

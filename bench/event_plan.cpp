@@ -1,0 +1,84 @@
+#include "bench/event_plan.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "bench/measure.h"
+#include "view/canvas.h"
+#include "window/form1.h"
+
+namespace tarvelo::bench {
+namespace {
+
+constexpr int kLow = 103;   // b = 1.2563: beta -0.796 lies inside the view
+constexpr int kHigh = 160;  // b = 29.899
+
+// Keeps the lines drawn onto it.
+class RecordingSurface : public LineSurface {
+ public:
+  std::vector<PlanLine> lines;
+  void Line(float x1, float y1, float x2, float y2, Colour colour) override {
+    lines.push_back({QLineF(x1, y1, x2, y2), colour});
+  }
+  void Clear() override { lines.clear(); }
+};
+
+QScrollBar* Slider(QWidget& window) {
+  return window.findChild<QScrollBar*>(kPlanSlider);
+}
+
+}  // namespace
+
+const QStringList& EntryNames() {
+  static const QStringList names = {QStringLiteral("ABC_TXT(0)"), QStringLiteral("ABC_TXT(1)"),
+                                    QStringLiteral("ABC_TXT(2)"), QStringLiteral("D_TXT"),
+                                    QStringLiteral("ABG_TXT(0)"), QStringLiteral("ABG_TXT(1)"),
+                                    QStringLiteral("ABG_TXT(2)")};
+  return names;
+}
+
+std::vector<QString> EntryTexts(const QWidget& window) {
+  std::vector<QString> texts;
+  for (const QString& name : EntryNames())
+    texts.push_back(window.findChild<QLineEdit*>(name)->text());
+  return texts;
+}
+
+QRect LinePixels(const QLineF& twips) {
+  const QRectF box = QRectF(twips.p1() / kTwipsPerPixel, twips.p2() / kTwipsPerPixel).normalized();
+  return box.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void MoveToStart(Form1& window, const EventPlan& plan) {
+  Slider(window)->setValue(plan.start);
+  DeliverPosted();
+}
+
+EventPlan RecordPlan(Form1& window) {
+  EventPlan plan;
+  plan.start = kLow;
+  MoveToStart(window, plan);
+  QScrollBar* slider = Slider(window);
+  std::vector<QString> before = EntryTexts(window);
+  for (int k = 0; k < 2 * (kHigh - kLow); ++k) {
+    PlanStep step;
+    step.action = k < kHigh - kLow ? QAbstractSlider::SliderSingleStepAdd
+                                   : QAbstractSlider::SliderSingleStepSub;
+    slider->triggerAction(step.action);
+    DeliverPosted();
+    step.position = slider->value();
+    step.texts = EntryTexts(window);
+    for (std::size_t i = 0; i < step.texts.size(); ++i) {
+      if (step.texts[i] != before[i]) step.changed.push_back(static_cast<int>(i));
+    }
+    before = step.texts;
+    RecordingSurface scene;
+    DrawScene(scene, Projection::Standard(), window.LastCrossPoints(), window.Scale(),
+              window.LineColour());
+    step.lines = std::move(scene.lines);
+    plan.steps.push_back(std::move(step));
+  }
+  return plan;
+}
+
+}  // namespace tarvelo::bench

@@ -1,0 +1,216 @@
+// One value slider event end to end, against the toolkit's floor.
+//
+// The program: the slider steps by one; its handler writes the value, recomputes, redraws
+// into the picture; then the window's pending repaint is delivered, so every control that
+// changed is painted and the frame is flushed inside the timed part.
+//
+// The floor: a plain copy of the same window (same controls, places, fonts and texts) in
+// which the same step is set directly: the slider's value, the entry texts that change,
+// the same lines drawn into an image of the same size and format and the same part of the
+// drawing area repainted, then the same delivery of the repaint.
+
+#include <QBackingStore>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cstdio>
+#include <map>
+
+#include "bench/event_plan.h"
+#include "bench/figures.h"
+#include "bench/measure.h"
+#include "bench/plain_window.h"
+#include "view/canvas.h"
+#include "window/form1.h"
+#include "window/picture_box.h"
+
+namespace tarvelo::bench {
+namespace {
+
+// The floor's part of one step: the toolkit's calls for what the program's step changes.
+class Floor {
+ public:
+  explicit Floor(const WindowLook& look) : window_(look) {
+    slider_ = window_.Get<QScrollBar>(kPlanSlider);
+    for (const QString& name : EntryNames()) entries_.push_back(window_.Get<QLineEdit>(name));
+  }
+  PlainWindow& Window() { return window_; }
+
+  void Step(const PlanStep& step) {
+    slider_->setValue(step.position);
+    for (int i : step.changed) entries_[i]->setText(step.texts[i]);
+    PlainPicture& picture = *window_.Picture();
+    {
+      QPainter painter(&picture.Image());
+      painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+      QPen pen;
+      pen.setCosmetic(true);
+      pen.setWidth(1);
+      pen.setCapStyle(Qt::SquareCap);
+      for (const PlanLine& line : step.lines) {
+        pen.setColor(ToQColor(line.colour));
+        painter.setPen(pen);
+        painter.drawLine(line.twips);
+      }
+    }
+    for (const PlanLine& line : step.lines) picture.update(LinePixels(line.twips));
+  }
+
+ private:
+  PlainWindow window_;
+  QScrollBar* slider_ = nullptr;
+  std::vector<QLineEdit*> entries_;
+};
+
+// Counts the paint events of every control of a window and the pixels they covered.
+class PaintCount : public QObject {
+ public:
+  std::map<QString, std::pair<int, qint64>> counts;  // name: events, pixels
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      auto& [events, pixels] = counts[watched->objectName()];
+      ++events;
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        pixels += r.width() * r.height();
+    }
+    return false;
+  }
+  void Watch(QWidget& window) {
+    for (QWidget* child : window.findChildren<QWidget*>()) child->installEventFilter(this);
+  }
+  void Unwatch(QWidget& window) {
+    for (QWidget* child : window.findChildren<QWidget*>()) child->removeEventFilter(this);
+  }
+};
+
+QString Describe(const PaintCount& count) {
+  QStringList parts;
+  for (const auto& [name, value] : count.counts) {
+    parts << QStringLiteral("%1 %2x %3px").arg(name).arg(value.first).arg(value.second);
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+// The image format of the window's backing store, which the picture is copied into.
+QImage::Format BackingStoreFormat(QWidget& window) {
+  QPaintDevice* device = window.backingStore()->paintDevice();
+  return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)->format()
+                                                         : QImage::Format_Invalid;
+}
+
+const char* FormatName(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_RGB32:
+      return "RGB32";
+    case QImage::Format_ARGB32_Premultiplied:
+      return "ARGB32_Premultiplied";
+    case QImage::Format_Invalid:
+      return "none";
+    default:
+      return "another";
+  }
+}
+
+}  // namespace
+
+std::vector<Figure> SliderEventFigures(const Effort& effort) {
+  const auto noMessage = [](const QString&) {};
+  EventPlan plan;
+  {
+    Form1 recorder(noMessage);
+    ShowAndWaitForFirstFrame(&recorder);
+    plan = RecordPlan(recorder);
+  }
+
+  Form1 program(noMessage);
+  ShowAndWaitForFirstFrame(&program);
+  MoveToStart(program, plan);
+  auto* slider = program.findChild<QScrollBar*>(kPlanSlider);
+  Floor floor(ReadLook(program, program.Picture().Picture().Image()));
+  ShowAndWaitForFirstFrame(&floor.Window());
+
+  // Each side's time before the repaint (handler or direct setting), for the record.
+  Samples programSet, floorSet;
+  const auto programStep = [&](const PlanStep& step) {
+    const Clock::time_point start = Clock::now();
+    slider->triggerAction(step.action);
+    programSet.Add(MicrosecondsSince(start));
+    DeliverPosted();
+  };
+  const auto floorStep = [&](const PlanStep& step) {
+    const Clock::time_point start = Clock::now();
+    floor.Step(step);
+    floorSet.Add(MicrosecondsSince(start));
+    DeliverPosted();
+  };
+
+  // One untimed cycle, so that caches and glyphs are warm on both sides; it also notes what
+  // each side repaints.
+  PaintCount programPaints, floorPaints;
+  programPaints.Watch(program);
+  floorPaints.Watch(floor.Window());
+  for (const PlanStep& step : plan.steps) {
+    programStep(step);
+    floorStep(step);
+  }
+  programSet.Clear();
+  floorSet.Clear();
+  programPaints.Unwatch(program);
+  floorPaints.Unwatch(floor.Window());
+  std::fprintf(stderr, "  one cycle of %zu events repaints, program: %s\n  floor: %s\n",
+               plan.steps.size(), qPrintable(Describe(programPaints)),
+               qPrintable(Describe(floorPaints)));
+  const QImage::Format pictureFormat = program.Picture().Picture().Image().format();
+  const QImage::Format storeFormat = BackingStoreFormat(program);
+  std::fprintf(stderr, "  picture image format %s, the window's backing store %s\n",
+               FormatName(pictureFormat), FormatName(storeFormat));
+
+  Samples programTimes, floorTimes;
+  const int events = effort.Count(4000);
+  programTimes.Reserve(static_cast<std::size_t>(events));
+  floorTimes.Reserve(static_cast<std::size_t>(events));
+  bool followed = true;
+  for (int k = 0; k < events; ++k) {
+    const PlanStep& step = plan.steps[static_cast<std::size_t>(k) % plan.steps.size()];
+    // Turn about which goes first, so that neither always finds the caches the other left.
+    for (int side = 0; side < 2; ++side) {
+      if ((side == 0) == (k % 2 == 0)) {
+        if (!effort.Runs(false)) continue;
+        const Clock::time_point start = Clock::now();
+        programStep(step);
+        programTimes.Add(MicrosecondsSince(start));
+      } else {
+        if (!effort.Runs(true)) continue;
+        const Clock::time_point start = Clock::now();
+        floorStep(step);
+        floorTimes.Add(MicrosecondsSince(start));
+      }
+    }
+    if (effort.Runs(false) && slider->value() != step.position) followed = false;
+  }
+  followed =
+      followed && (!effort.Runs(false) ||
+                   EntryTexts(program) == plan.steps[(events - 1) % plan.steps.size()].texts);
+
+  Figure figure;
+  figure.name = QStringLiteral("value slider event, end to end");
+  figure.goal = 1.10;
+  figure.ratio = programTimes.Median() / floorTimes.Median();
+  figure.detail = QStringLiteral("median %1 µs (floor %2), p99 %3 µs (floor %4), %5 events")
+                      .arg(programTimes.Median(), 0, 'f', 1)
+                      .arg(floorTimes.Median(), 0, 'f', 1)
+                      .arg(programTimes.Quantile(0.99), 0, 'f', 1)
+                      .arg(floorTimes.Quantile(0.99), 0, 'f', 1)
+                      .arg(events);
+  figure.detail += QStringLiteral("; before the repaint %1 µs (floor %2)")
+                       .arg(programSet.Median(), 0, 'f', 1)
+                       .arg(floorSet.Median(), 0, 'f', 1);
+  if (!followed) {
+    figure.detail += QStringLiteral("; THE PROGRAM DID NOT FOLLOW THE PLAN");
+    figure.ratio = qInf();
+  }
+  return {figure};
+}
+
+}  // namespace tarvelo::bench

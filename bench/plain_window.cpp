@@ -1,0 +1,140 @@
+#include "bench/plain_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace tarvelo::bench {
+
+WindowLook ReadLook(const QWidget& window, const QImage& picture) {
+  WindowLook look;
+  look.title = window.windowTitle();
+  look.size = window.size();
+  look.palette = window.palette();
+  look.autoFillBackground = window.autoFillBackground();
+  if (const QWidget* focus = window.focusWidget()) look.focused = focus->objectName();
+  for (const QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+    if (w->focusPolicy() & Qt::TabFocus) look.focusChain << w->objectName();
+  }
+  for (QObject* child : window.children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || widget->isWindow()) continue;
+    ControlLook c;
+    c.name = widget->objectName();
+    c.accessibleName = widget->accessibleName();
+    c.focusPolicy = widget->focusPolicy();
+    c.geometry = widget->geometry();
+    if (widget->testAttribute(Qt::WA_SetFont)) c.font = widget->font();
+    if (widget->testAttribute(Qt::WA_SetPalette)) c.palette = widget->palette();
+    c.autoFillBackground = widget->autoFillBackground();
+    if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+      c.kind = ControlLook::Kind::kScrollBar;
+      c.orientation = bar->orientation();
+      c.minimum = bar->minimum();
+      c.maximum = bar->maximum();
+      c.value = bar->value();
+    } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+      c.kind = ControlLook::Kind::kLineEdit;
+      c.text = box->text();
+      c.alignment = box->alignment();
+    } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+      c.kind = ControlLook::Kind::kCheckBox;
+      c.text = check->text();
+      c.checked = check->isChecked();
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      c.kind = ControlLook::Kind::kPushButton;
+      c.text = button->text();
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      c.kind = ControlLook::Kind::kLabel;
+      c.text = label->text();
+      c.alignment = label->alignment();
+    } else {
+      c.kind = ControlLook::Kind::kPicture;
+      c.imageFormat = picture.format();
+      c.imageSize = picture.size();
+      c.imageFill = picture.pixelColor(0, 0);
+    }
+    look.controls.push_back(std::move(c));
+  }
+  return look;
+}
+
+PlainPicture::PlainPicture(QSize imageSize, QImage::Format format, QColor fill, QWidget* parent)
+    : QWidget(parent), image_(imageSize, format) {
+  image_.fill(fill);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// Each rectangle of the region on its own, as the toolkit copies fastest: with a clip of one
+// rectangle it copies rows, with a region of many it blends span by span.
+void PlainPicture::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  for (const QRect& area : event->region()) {
+    painter.setClipRect(area);
+    painter.drawImage(area, image_, area);
+  }
+}
+
+namespace {
+
+QWidget* MakeControl(const ControlLook& c, QWidget* parent, PlainPicture** picture) {
+  using Kind = ControlLook::Kind;
+  switch (c.kind) {
+    case Kind::kScrollBar: {
+      auto* bar = new QScrollBar(c.orientation, parent);
+      bar->setRange(c.minimum, c.maximum);
+      bar->setValue(c.value);
+      return bar;
+    }
+    case Kind::kLineEdit: {
+      auto* box = new QLineEdit(c.text, parent);
+      box->setAlignment(c.alignment);
+      return box;
+    }
+    case Kind::kCheckBox: {
+      auto* check = new QCheckBox(c.text, parent);
+      check->setChecked(c.checked);
+      return check;
+    }
+    case Kind::kPushButton:
+      return new QPushButton(c.text, parent);
+    case Kind::kLabel: {
+      auto* label = new QLabel(c.text, parent);
+      label->setAlignment(c.alignment);
+      return label;
+    }
+    case Kind::kPicture:
+      *picture = new PlainPicture(c.imageSize, c.imageFormat, c.imageFill, parent);
+      return *picture;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+PlainWindow::PlainWindow(const WindowLook& look) {
+  setWindowTitle(look.title);
+  setPalette(look.palette);
+  setAutoFillBackground(look.autoFillBackground);
+  resize(look.size);
+  for (const ControlLook& c : look.controls) {
+    QWidget* control = MakeControl(c, this, &picture_);
+    control->setObjectName(c.name);
+    control->setAccessibleName(c.accessibleName);
+    control->setFocusPolicy(c.focusPolicy);
+    control->setGeometry(c.geometry);
+    if (c.font) control->setFont(*c.font);
+    if (c.palette) control->setPalette(*c.palette);
+    control->setAutoFillBackground(c.autoFillBackground);
+  }
+  for (qsizetype k = 1; k < look.focusChain.size(); ++k) {
+    setTabOrder(Get(look.focusChain[k - 1]), Get(look.focusChain[k]));
+  }
+  if (auto* focus = Get(look.focused)) focus->setFocus();
+}
+
+}  // namespace tarvelo::bench

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmark program optimised (-O2, in build-bench) and
+# runs it on the offscreen platform, kept on one CPU. Prints every figure as a ratio against
+# its baseline measured in the same run, with its goal; exits non-zero when a goal is missed.
+# Usage: scripts/bench.sh [--quick] [start-up | slider | trail | numbers | idle]...
+# TARVELO_BENCH_CPU picks the CPU (by default the last one).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/setup.sh" --bench
+cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTARVELO_BENCH=ON -DTARVELO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$root/build-bench" --target tarvelo_bench
+
+export QT_QPA_PLATFORM=offscreen
+if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+cpu=${TARVELO_BENCH_CPU:-$(($(nproc) - 1))}
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c "$cpu")
+"${pin[@]}" "$root/build-bench/bench/tarvelo_bench" "$@"
