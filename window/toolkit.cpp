@@ -185,6 +185,8 @@ void SetCaption(QWidget* control, const QString& caption) {
   }
 }
 
+namespace {
+
 // Whether the whole text surely fits in the box, with room to spare: the box's frame, text
 // margins and the small margin it keeps on either side of the text come off its width.
 bool FitsWhole(const QLineEdit* box, const QString& text) {
@@ -197,6 +199,8 @@ bool FitsWhole(const QLineEdit* box, const QString& text) {
   const int room = box->width() - frame - margins.left() - margins.right() - kSideMargins;
   return QFontMetrics(box->font()).horizontalAdvance(text) + kSpare <= room;
 }
+
+}  // namespace
 
 void SetText(QWidget* control, const QString& text) {
   auto* box = qobject_cast<QLineEdit*>(control);
