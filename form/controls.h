@@ -1,0 +1,116 @@
+#pragma once
+
+// The controls of the main window as plain data: what each one is, where it stands and what
+// it shows. A face (the desktop window, the web page) makes one widget per control from this
+// and shows what it holds; it never keeps a second copy of a text or a value.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "view/scene.h"
+
+namespace tarvelo::form {
+
+enum class Kind : std::uint8_t {
+  kPictureBox,
+  kHScrollBar,
+  kVScrollBar,
+  kTextBox,
+  kLabel,
+  kCheckBox,
+  kButton,
+};
+
+// Every control of the window, in the order of its stored description. Arrays take three
+// consecutive ids: index 0, 1, 2 for x, y, z (a, b, c; alpha, beta, gamma) or, for the colour
+// bars, red, green, blue.
+enum Id : int {
+  kPicture1,
+  kArea_VSB,
+  kMaxArea_TXT,
+  kTitle_LBL,
+  kColor_HSB0,
+  kExit_BTN = kColor_HSB0 + 3,
+  kCLS_BTN,
+  kABG_HSB0,
+  kABG_TXT0 = kABG_HSB0 + 3,
+  kABG_CHK0 = kABG_TXT0 + 3,
+  kABCDtoABG_BTN = kABG_CHK0 + 3,
+  kABGtoABCD_BTN,
+  kABC_HSB0,
+  kABC_CHK0 = kABC_HSB0 + 3,
+  kD_HSB = kABC_CHK0 + 3,
+  kD_CHK,
+  kABC_TXT0,
+  kLabel0 = kABC_TXT0 + 3,
+  kD_TXT = kLabel0 + 3,
+  kLastLabel,
+  kControlCount,
+  kNone = -1,
+};
+
+// The members of the control arrays.
+constexpr Id color_HSB(int i) {
+  return Id(kColor_HSB0 + i);
+}
+constexpr Id ABG_HSB(int i) {
+  return Id(kABG_HSB0 + i);
+}
+constexpr Id ABG_TXT(int i) {
+  return Id(kABG_TXT0 + i);
+}
+constexpr Id ABG_CHK(int i) {
+  return Id(kABG_CHK0 + i);
+}
+constexpr Id ABC_HSB(int i) {
+  return Id(kABC_HSB0 + i);
+}
+constexpr Id ABC_CHK(int i) {
+  return Id(kABC_CHK0 + i);
+}
+constexpr Id ABC_TXT(int i) {
+  return Id(kABC_TXT0 + i);
+}
+constexpr Id Label(int i) {
+  return Id(kLabel0 + i);
+}
+
+// A place and size in twips of the window's client area (15 twips to a pixel at 96 dots per
+// inch), y downward.
+struct Twips {
+  std::int16_t left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const Twips&, const Twips&) = default;
+};
+
+// What a face may have to show again after an act, one bit each.
+enum Changed : unsigned {
+  kChangedPlace = 1u << 0,       // place and size
+  kChangedFont = 1u << 1,        // font size
+  kChangedCaption = 1u << 2,     // caption
+  kChangedText = 1u << 3,        // a text box's text, as the program wrote it
+  kChangedValue = 1u << 4,       // a scroll bar's range or value, a check box's value
+  kChangedBackColor = 1u << 5,   // back colour
+  kChangedAccessible = 1u << 6,  // accessible name or description
+  kChangedPicture = 1u << 7,     // the picture's pixels (its dirty rectangle says where)
+};
+
+struct Control {
+  Kind kind;
+  std::string name;  // the control's name, an array member with its index: "ABC_TXT(0)"
+  Twips place;
+  std::int16_t fontSize = 0;  // points; 0 is the toolkit's default
+  std::string caption;        // label, button or check box; "&" marks a button's access key
+  std::string text;           // a text box's text: the one store of it (UTF-8)
+  std::int16_t min = 0, max = 0, value = 0;  // a scroll bar's; a check box's value 0 or 1
+  Colour backColor = 0;
+  bool hasBackColor = false;  // false: the form's own
+  bool centred = false;       // text centred
+  char accessKey = 0;         // the upper-case letter after "&" in a button's caption, or 0
+  int tabIndex = -1;          // place in the keyboard focus order; -1 takes no focus
+  std::string accessibleName;
+  std::string accessibleDescription;
+};
+
+}  // namespace tarvelo::form
