@@ -4,7 +4,7 @@
 #include <QScrollBar>
 
 #include "bench/measure.h"
-#include "view/canvas.h"
+#include "view/twips.h"
 #include "window/form1.h"
 
 namespace tarvelo::bench {

@@ -21,9 +21,10 @@
 #include "bench/figures.h"
 #include "bench/measure.h"
 #include "bench/plain_window.h"
-#include "view/canvas.h"
+#include "view/twips.h"
 #include "window/form1.h"
 #include "window/picture_box.h"
+#include "window/toolkit.h"
 
 namespace tarvelo::bench {
 namespace {
@@ -127,7 +128,7 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
   ShowAndWaitForFirstFrame(&program);
   MoveToStart(program, plan);
   auto* slider = program.findChild<QScrollBar*>(kPlanSlider);
-  Floor floor(ReadLook(program, program.Picture().Picture().Image()));
+  Floor floor(ReadLook(program, program.Picture().Image()));
   ShowAndWaitForFirstFrame(&floor.Window());
 
   // Each side's time before the repaint (handler or direct setting), for the record.
@@ -161,7 +162,7 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
   std::fprintf(stderr, "  one cycle of %zu events repaints, program: %s\n  floor: %s\n",
                plan.steps.size(), qPrintable(Describe(programPaints)),
                qPrintable(Describe(floorPaints)));
-  const QImage::Format pictureFormat = program.Picture().Picture().Image().format();
+  const QImage::Format pictureFormat = program.Picture().Image().format();
   const QImage::Format storeFormat = BackingStoreFormat(program);
   std::fprintf(stderr, "  picture image format %s, the window's backing store %s\n",
                FormatName(pictureFormat), FormatName(storeFormat));

@@ -18,7 +18,7 @@ std::vector<Figure> StartUpFigures(const Effort& effort) {
   WindowLook look;
   {
     Form1 reference(noMessage);
-    look = ReadLook(reference, reference.Picture().Picture().Image());
+    look = ReadLook(reference, reference.Picture().Image());
   }
 
   const auto program = [&] {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,18 @@ namespace tarvelo::form {
 
 inline constexpr char kProgramName[] = "Tarvelo";
 
+class Form1;
+
+// Told after every handler has run, with the handler's name ("ABC_HSB_Change(1)",
+// "MaxArea_TXT_Change", "ABCDtoABG_BTN_Click") and the form as the handler left it, nested
+// runs included: for those who watch how the events chain, such as tests.
+using HandlerTrace = std::function<void(std::string_view handler, const Form1& form)>;
+
 class Form1 {
  public:
   // Builds the controls from their stored description and runs the Load handler. The
   // picture is held at the given device pixel ratio.
-  explicit Form1(double devicePixelRatio = 1.0);
+  explicit Form1(double devicePixelRatio = 1.0, HandlerTrace trace = {});
 
   // The controls, their stacking (back to front) and the keyboard focus order.
   const Control& operator[](Id id) const { return controls_[id]; }
@@ -47,6 +55,7 @@ class Form1 {
   // The picture of Picture1, which keeps every line until it is cleared.
   const PixelBuffer& Picture() const { return picture_; }
   PixelBuffer& Picture() { return picture_; }
+  void SetDevicePixelRatio(double ratio);
   std::uint64_t LinesDrawn() const { return linesDrawn_; }
 
   // The user's own acts. Each runs the handlers it raises to their end. While a message is
@@ -92,6 +101,7 @@ class Form1 {
   // The change event of a control, and the click of a button.
   void RaiseChange(Id id);
   void RaiseClick(Id id);
+  void Traced(std::string_view handler, int index = -1) const;
 
   // Recompute and redraw.
   void Calc_ABCtoABG();
@@ -140,6 +150,7 @@ class Form1 {
   std::uint64_t trianglesSinceClear_ = 0;  // redraws since the picture was last emptied
   std::string message_;
   bool unloaded_ = false;
+  HandlerTrace trace_;
 
   // State.
   Id Co = kNone;               // the control being placed, or the slider being handled

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "model/recompute.h"
-#include "view/canvas.h"
+#include "view/twips.h"
+#include "window/toolkit.h"
 #include "window/form1.h"
 #include "window/picture_box.h"
 
@@ -38,7 +39,7 @@ struct Window {
 
   explicit Window(int messageMilliseconds = 0) {
     form = std::make_unique<Form1>([this, messageMilliseconds](const QString& message) {
-      messages.push_back({message, form->Picture().LinesDrawn()});
+      messages.push_back({message, form->LinesDrawn()});
       mostOpen = std::max(mostOpen, ++open);
       if (messageMilliseconds > 0) {
         QEventLoop loop;
@@ -62,8 +63,8 @@ struct Window {
   QString Text(const char* name) const { return Get<QLineEdit>(name)->text(); }
   void SetText(const char* name, const QString& text) const { Get<QLineEdit>(name)->setText(text); }
   void Click(const char* name) const { QTest::mouseClick(Get<QPushButton>(name), Qt::LeftButton); }
-  std::uint64_t Lines() const { return form->Picture().LinesDrawn(); }
-  const QImage& Image() const { return form->Picture().Picture().Image(); }
+  std::uint64_t Lines() const { return form->LinesDrawn(); }
+  QImage Image() const { return form->Picture().Image(); }
 
   // Shows the window and makes it the active one, as a person would find it.
   void ShowActive() const {

@@ -22,7 +22,7 @@
 #include "model/recompute.h"
 #include "tests/exact_compare.h"
 #include "tests/form1_fixture.h"
-#include "view/canvas.h"
+#include "view/twips.h"
 #include "window/form1.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
@@ -68,6 +68,12 @@ class Form1Test : public QObject {
   void writingTheShownTextResetsTheBox_data();
   void writingTheShownTextResetsTheBox();
   void windowShowsThePictureAfterEachRedraw();
+  void colourToQt_data();
+  void colourToQt();
+  void pictureBoxShowsItsBufferInPlace_data();
+  void pictureBoxShowsItsBufferInPlace();
+  void repaintCoversDirtyPixels_data();
+  void repaintCoversDirtyPixels();
 };
 
 void Form1Test::startUpState() {
@@ -141,9 +147,7 @@ void Form1Test::startUpGeometry() {
   QFETCH(QRect, twips);
   Window w;
   const QWidget* control = w.Get(name.toLatin1().constData());
-  QCOMPARE(QRect(toolkit::Left(control), toolkit::Top(control), toolkit::Width(control),
-                 toolkit::Height(control)),
-           twips);
+  QCOMPARE(toolkit::PlaceTwips(control), twips);
   // On screen: 15 twips to a pixel, each edge rounded to the nearest pixel.
   const QRect pixels(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), 0, 0);
   QCOMPARE(control->geometry().topLeft(), pixels.topLeft());
@@ -561,7 +565,7 @@ void Form1Test::realMessageBoxIsModalWithOneOk() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     QVERIFY(box);
     seen = true;
-    linesWhileShown = form.Picture().LinesDrawn();
+    linesWhileShown = form.LinesDrawn();
     QCOMPARE(box->text(), kZeroMessage);
     QCOMPARE(box->icon(), QMessageBox::NoIcon);
     QCOMPARE(box->buttons().size(), 1);
@@ -573,7 +577,7 @@ void Form1Test::realMessageBoxIsModalWithOneOk() {
   QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
   QVERIFY(seen);
   QCOMPARE(linesWhileShown, std::uint64_t{0});
-  QCOMPARE(form.Picture().LinesDrawn(), std::uint64_t{6});
+  QCOMPARE(form.LinesDrawn(), std::uint64_t{6});
 }
 
 void Form1Test::messageHasGlyphs() {
@@ -717,9 +721,77 @@ void Form1Test::windowShowsThePictureAfterEachRedraw() {
     QVERIFY(screen);
     const QRect area(picture->mapTo(w.form.get(), QPoint(0, 0)), picture->size());
     const QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
-    const QImage expected = w.Image().copy(QRect(QPoint(0, 0), picture->size()));
+    const QImage expected =
+        w.Image().copy(QRect(QPoint(0, 0), picture->size())).convertToFormat(QImage::Format_RGB32);
     QVERIFY2(shown == expected, qPrintable(QStringLiteral("after redraw %1").arg(step + 1)));
   }
+}
+
+void Form1Test::colourToQt_data() {
+  QTest::addColumn<uint>("colour");
+  QTest::addColumn<QColor>("qt");
+  QTest::newRow("yellow") << 65535u << QColor(255, 255, 0);
+  QTest::newRow("red bar moved to 254") << 16777214u << QColor(254, 255, 255);
+  QTest::newRow("blue only") << 16711680u << QColor(0, 0, 255);
+  QTest::newRow("channels 1 2 3") << 197121u << QColor(1, 2, 3);
+  QTest::newRow("dark grey background") << 0x404040u << QColor(64, 64, 64);
+}
+
+void Form1Test::colourToQt() {
+  QFETCH(uint, colour);
+  QFETCH(QColor, qt);
+  QCOMPARE(ToQColor(Colour{colour}), qt);
+}
+
+// The drawing area shows the buffer it is given through an image over the buffer's own
+// memory, at the buffer's pixel density: a line drawn into the buffer shows in the image
+// without a copy.
+void Form1Test::pictureBoxShowsItsBufferInPlace_data() {
+  QTest::addColumn<double>("ratio");
+  QTest::newRow("ratio 1") << 1.0;
+  QTest::newRow("ratio 1.25") << 1.25;
+  QTest::newRow("ratio 2") << 2.0;
+}
+
+void Form1Test::pictureBoxShowsItsBufferInPlace() {
+  QFETCH(double, ratio);
+  PixelBuffer buffer(kDrawingAreaSide, kDarkGrey, ratio);
+  PictureBox box(buffer);
+  QCOMPARE(&box.Buffer(), &buffer);
+  const QImage image = box.Image();
+  QCOMPARE(image.format(), QImage::Format_RGBX8888);
+  QCOMPARE(image.constBits(), reinterpret_cast<const uchar*>(buffer.Data()));
+  QCOMPARE(image.size(), QSize(buffer.Width(), buffer.Height()));
+  QCOMPARE(image.devicePixelRatio(), ratio);
+  QCOMPARE(PixelAt(image, 3000, 2000), QColor(64, 64, 64));
+  buffer.Line(1000, 2000, 6000, 2000, Rgb(10, 200, 30));
+  QCOMPARE(PixelAt(image, 3000, 2000), QColor(10, 200, 30));
+  QCOMPARE(PixelAt(image, 3000, 2100), QColor(64, 64, 64));
+}
+
+void Form1Test::repaintCoversDirtyPixels_data() {
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<QRect>("dirty");  // device pixels: x, y, width, height
+  for (double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    const QByteArray name = " at ratio " + QByteArray::number(ratio);
+    QTest::newRow("one pixel" + name) << ratio << QRect(5, 7, 1, 1);
+    QTest::newRow("the corner pixel" + name) << ratio << QRect(0, 0, 1, 1);
+    QTest::newRow("a row" + name) << ratio << QRect(17, 301, 439, 1);
+    QTest::newRow("a box" + name) << ratio << QRect(28, 306, 878, 321);
+  }
+}
+
+// The repaint of what changed covers every changed device pixel, with little to spare.
+void Form1Test::repaintCoversDirtyPixels() {
+  QFETCH(double, ratio);
+  QFETCH(QRect, dirty);
+  const QRect logical =
+      LogicalArea(PixelRect{dirty.x(), dirty.y(), dirty.width(), dirty.height()}, ratio);
+  const QRectF device(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                      logical.height() * ratio);
+  QVERIFY(device.contains(QRectF(dirty)));
+  QVERIFY(QRectF(dirty).adjusted(-3 * ratio, -3 * ratio, 3 * ratio, 3 * ratio).contains(device));
+  QVERIFY(LogicalArea(PixelRect{}, ratio).isEmpty());
 }
 
 QTEST_MAIN(Form1Test)

@@ -24,21 +24,6 @@ QString AccessibleName(QWidget* control) {
   return iface ? iface->text(QAccessible::Name) : QString();
 }
 
-// Records the back colour of the title banner each time it changes.
-class TitleColours : public QObject {
- public:
-  std::vector<QColor> seen;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::PaletteChange &&
-        watched->objectName() == QLatin1String("Title_LBL")) {
-      seen.push_back(static_cast<QWidget*>(watched)->palette().color(QPalette::Window));
-    }
-    return false;
-  }
-};
-
 int CountColour(const QImage& image, QRgb colour) {
   int count = 0;
   for (int y = 0; y < image.height(); ++y) {
@@ -62,7 +47,6 @@ class Form1ScreenTest : public QObject {
   void overlappingControlsInFront_data();
   void overlappingControlsInFront();
   void windowSizeOnScreen();
-  void startUpColourSequence();
   void programWrittenTextShowsItsStart_data();
   void programWrittenTextShowsItsStart();
   void typingOnAfterTheScaleIsPutBack();
@@ -256,17 +240,6 @@ void Form1ScreenTest::windowSizeOnScreen() {
   w.ShowActive();
   QCOMPARE(w.form->windowHandle()->frameGeometry().size(), QSize(800, 567));
   QCOMPARE(w.form->frameGeometry().size(), QSize(800, 567));
-}
-
-void Form1ScreenTest::startUpColourSequence() {
-  TitleColours colours;
-  qApp->installEventFilter(&colours);
-  Window w;
-  qApp->removeEventFilter(&colours);
-  const std::vector<QColor> expected = {QColor(255, 0, 0), QColor(255, 255, 0),
-                                        QColor(255, 255, 255), QColor(255, 255, 0)};
-  QCOMPARE(colours.seen, expected);
-  QCOMPARE(w.form->LineColour(), Rgb(255, 255, 0));
 }
 
 // The program writes a text wider than its box: the box shows its start, the sign first,

@@ -2,24 +2,27 @@
 // into.
 
 #include <QByteArray>
-#include <QImage>
 #include <QList>
-#include <QRect>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
 #include <QTest>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "view/canvas.h"
+#include "view/pixel_buffer.h"
 #include "view/projection.h"
 #include "view/scene.h"
 #include "view/scene_description.h"
+#include "view/twips.h"
 
-using tarvelo::Canvas;
 using tarvelo::Colour;
 using tarvelo::CrossPoints;
 using tarvelo::DrawScene;
 using tarvelo::LineSurface;
+using tarvelo::PixelBuffer;
+using tarvelo::PixelRect;
 using tarvelo::Projection;
 using tarvelo::Rgb;
 
@@ -61,20 +64,14 @@ QList<Line> Axes() {
           {3499, 6999, 3500, 0, tarvelo::kWhite}};
 }
 
-QRgb Pixel(Colour c) {
-  return qRgb(tarvelo::Red(c), tarvelo::Green(c), tarvelo::Blue(c));
-}
-
 constexpr Colour kLineColour = Rgb(10, 200, 30);  // unequal channels, to catch swapped ones
 
 // Device pixels that differ from the background.
-std::vector<QPoint> ChangedPixels(const Canvas& canvas) {
+std::vector<QPoint> ChangedPixels(const PixelBuffer& buffer) {
   std::vector<QPoint> changed;
-  const QImage& image = canvas.Image();
-  const QRgb background = Pixel(canvas.Background());
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != background) changed.push_back({x, y});
+  for (int y = 0; y < buffer.Height(); ++y) {
+    for (int x = 0; x < buffer.Width(); ++x) {
+      if (buffer.Pixel(x, y) != buffer.Background()) changed.push_back({x, y});
     }
   }
   return changed;
@@ -102,16 +99,16 @@ class TestScene : public QObject {
 
   void twipsToPixels_data();
   void twipsToPixels();
-  void canvasStartsAsBackground_data();
-  void canvasStartsAsBackground();
-  void canvasDrawsLineOnePixelWide_data();
-  void canvasDrawsLineOnePixelWide();
-  void canvasClearRestoresBackground();
-  void canvasKeepsLinesOnNewPixelRatio_data();
-  void canvasKeepsLinesOnNewPixelRatio();
-  void canvasChangedAreaCoversLine_data();
-  void canvasChangedAreaCoversLine();
-  void sceneOnCanvas();
+  void bufferStartsAsBackground_data();
+  void bufferStartsAsBackground();
+  void bufferDrawsLineOnePixelWide_data();
+  void bufferDrawsLineOnePixelWide();
+  void bufferClearRestoresBackground();
+  void bufferKeepsLinesOnNewPixelRatio_data();
+  void bufferKeepsLinesOnNewPixelRatio();
+  void bufferDirtyAreaIsTheLine_data();
+  void bufferDirtyAreaIsTheLine();
+  void sceneOnBuffer();
   void describeScene_data();
   void describeScene();
   void describeColour_data();
@@ -252,10 +249,6 @@ void TestScene::colours() {
   QCOMPARE(tarvelo::Red(c), red);
   QCOMPARE(tarvelo::Green(c), green);
   QCOMPARE(tarvelo::Blue(c), blue);
-  const QColor q = tarvelo::ToQColor(c);
-  QCOMPARE(q.red(), red);
-  QCOMPARE(q.green(), green);
-  QCOMPARE(q.blue(), blue);
 }
 
 void TestScene::twipsToPixels_data() {
@@ -275,25 +268,29 @@ void TestScene::twipsToPixels() {
   QCOMPARE(tarvelo::TwipsToPixels(twips), pixels);
 }
 
-void TestScene::canvasStartsAsBackground_data() {
+void TestScene::bufferStartsAsBackground_data() {
   QTest::addColumn<qreal>("dpr");
   QTest::newRow("ratio 1") << qreal(1);
+  QTest::newRow("ratio 1.25") << qreal(1.25);
   QTest::newRow("ratio 1.5") << qreal(1.5);
   QTest::newRow("ratio 2") << qreal(2);
 }
 
-void TestScene::canvasStartsAsBackground() {
+void TestScene::bufferStartsAsBackground() {
   QFETCH(qreal, dpr);
-  const Canvas canvas(kSide, tarvelo::kDarkGrey, dpr);
-  QCOMPARE(canvas.Background(), tarvelo::kDarkGrey);
-  QCOMPARE(canvas.Image().size(), QSize(DeviceSide(dpr), DeviceSide(dpr)));
-  QCOMPARE(canvas.Image().devicePixelRatio(), dpr);
-  QCOMPARE(canvas.Image().deviceIndependentSize().toSize(), QSize(kLogicalSide, kLogicalSide));
-  QCOMPARE(canvas.Image().pixel(0, 0), qRgb(64, 64, 64));
-  QVERIFY(ChangedPixels(canvas).empty());
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, dpr);
+  QCOMPARE(buffer.Background(), tarvelo::kDarkGrey);
+  QCOMPARE(buffer.Width(), DeviceSide(dpr));
+  QCOMPARE(buffer.Height(), DeviceSide(dpr));
+  QCOMPARE(buffer.DevicePixelRatio(), dpr);
+  QCOMPARE(buffer.LogicalWidth(), kLogicalSide);
+  QCOMPARE(buffer.LogicalHeight(), kLogicalSide);
+  QCOMPARE(buffer.Pixel(0, 0), Rgb(64, 64, 64));
+  QVERIFY(ChangedPixels(buffer).empty());
+  QVERIFY(buffer.TakeDirty().Empty());
 }
 
-void TestScene::canvasDrawsLineOnePixelWide_data() {
+void TestScene::bufferDrawsLineOnePixelWide_data() {
   QTest::addColumn<qreal>("dpr");
   QTest::addColumn<bool>("vertical");
 
@@ -304,48 +301,47 @@ void TestScene::canvasDrawsLineOnePixelWide_data() {
   }
 }
 
-void TestScene::canvasDrawsLineOnePixelWide() {
+void TestScene::bufferDrawsLineOnePixelWide() {
   // A line from 1500 to 3000 twips is from logical pixel 100 to 200.
   QFETCH(qreal, dpr);
   QFETCH(bool, vertical);
-  Canvas canvas(kSide, tarvelo::kDarkGrey, dpr);
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, dpr);
   if (vertical) {
-    canvas.Line(1500, 1500, 1500, 3000, kLineColour);
+    buffer.Line(1500, 1500, 1500, 3000, kLineColour);
   } else {
-    canvas.Line(1500, 1500, 3000, 1500, kLineColour);
+    buffer.Line(1500, 1500, 3000, 1500, kLineColour);
   }
   const int across = qRound(100 * dpr);  // the one device row or column of the line
   const int start = qRound(100 * dpr);
   const int end = qRound(200 * dpr);
-  const QImage& image = canvas.Image();
   auto at = [&](int along, int off) {
-    return vertical ? image.pixel(off, along) : image.pixel(along, off);
+    return vertical ? buffer.Pixel(off, along) : buffer.Pixel(along, off);
   };
   for (int along = start + 1; along < end; ++along) {
-    QCOMPARE(at(along, across), Pixel(kLineColour));
+    QCOMPARE(at(along, across), kLineColour);
   }
-  for (const QPoint& p : ChangedPixels(canvas)) {
+  for (const QPoint& p : ChangedPixels(buffer)) {
     const int a = vertical ? p.y() : p.x();
     const int o = vertical ? p.x() : p.y();
     QVERIFY2(o == across && a >= start - 1 && a <= end + 1,
              qPrintable(QStringLiteral("pixel %1, %2 changed").arg(p.x()).arg(p.y())));
-    QCOMPARE(image.pixel(p), Pixel(kLineColour));
+    QCOMPARE(buffer.Pixel(p.x(), p.y()), kLineColour);
   }
 }
 
-void TestScene::canvasClearRestoresBackground() {
-  Canvas canvas(kSide, tarvelo::kDarkGrey, 2);
-  canvas.Line(0, 0, 7000, 6999, kLineColour);
-  canvas.Line(211, 4697, 6788, 2302, tarvelo::kWhite);
-  QVERIFY(!ChangedPixels(canvas).empty());
-  canvas.TakeChanged();
-  canvas.Clear();
-  QVERIFY(ChangedPixels(canvas).empty());
-  QCOMPARE(canvas.Image().size(), QSize(DeviceSide(2), DeviceSide(2)));
-  QVERIFY(canvas.TakeChanged().contains(QRect(0, 0, kLogicalSide, kLogicalSide)));
+void TestScene::bufferClearRestoresBackground() {
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, 2);
+  buffer.Line(0, 0, 7000, 6999, kLineColour);
+  buffer.Line(211, 4697, 6788, 2302, tarvelo::kWhite);
+  QVERIFY(!ChangedPixels(buffer).empty());
+  buffer.TakeDirty();
+  buffer.Clear();
+  QVERIFY(ChangedPixels(buffer).empty());
+  QCOMPARE(buffer.Width(), DeviceSide(2));
+  QCOMPARE(buffer.TakeDirty(), (PixelRect{0, 0, DeviceSide(2), DeviceSide(2)}));
 }
 
-void TestScene::canvasKeepsLinesOnNewPixelRatio_data() {
+void TestScene::bufferKeepsLinesOnNewPixelRatio_data() {
   QTest::addColumn<qreal>("from");
   QTest::addColumn<qreal>("to");
   QTest::addColumn<int>("twips");  // where the two lines cross the picture
@@ -357,21 +353,25 @@ void TestScene::canvasKeepsLinesOnNewPixelRatio_data() {
   QTest::newRow("1 to 1.5") << qreal(1) << qreal(1.5) << 1508;
   QTest::newRow("2 to 1.5 odd device pixel") << qreal(2) << qreal(1.5) << 1508;
   QTest::newRow("1.5 to 2") << qreal(1.5) << qreal(2) << 1512;
+  QTest::newRow("1.25 to 1") << qreal(1.25) << qreal(1) << 1512;
+  QTest::newRow("3 to 1.25") << qreal(3) << qreal(1.25) << 1505;
 }
 
-void TestScene::canvasKeepsLinesOnNewPixelRatio() {
+void TestScene::bufferKeepsLinesOnNewPixelRatio() {
   QFETCH(qreal, from);
   QFETCH(qreal, to);
   QFETCH(int, twips);
-  Canvas canvas(kSide, tarvelo::kDarkGrey, from);
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, from);
   const auto t = static_cast<float>(twips);
-  canvas.Line(t, 1500, t, 3000, kLineColour);      // vertical, at x = twips
-  canvas.Line(4500, t, 6000, t, tarvelo::kWhite);  // horizontal, at y = twips
+  buffer.Line(t, 1500, t, 3000, kLineColour);      // vertical, at x = twips
+  buffer.Line(4500, t, 6000, t, tarvelo::kWhite);  // horizontal, at y = twips
 
-  canvas.SetDevicePixelRatio(to);
-  const QImage& image = canvas.Image();
-  QCOMPARE(image.size(), QSize(DeviceSide(to), DeviceSide(to)));
-  QCOMPARE(image.devicePixelRatio(), to);
+  buffer.TakeDirty();
+  buffer.SetDevicePixelRatio(to);
+  QCOMPARE(buffer.Width(), DeviceSide(to));
+  QCOMPARE(buffer.Height(), DeviceSide(to));
+  QCOMPARE(buffer.DevicePixelRatio(), to);
+  QCOMPARE(buffer.TakeDirty(), (PixelRect{0, 0, DeviceSide(to), DeviceSide(to)}));
 
   // Each line still shows, within a device pixel of where it belongs.
   const int line = static_cast<int>(std::floor(twips / 15.0 * to));
@@ -380,8 +380,8 @@ void TestScene::canvasKeepsLinesOnNewPixelRatio() {
   bool vertical = false;
   bool horizontal = false;
   for (int d = line - 1; d <= line + 1; ++d) {
-    vertical = vertical || image.pixel(d, middleOfVertical) == Pixel(kLineColour);
-    horizontal = horizontal || image.pixel(middleOfHorizontal, d) == Pixel(tarvelo::kWhite);
+    vertical = vertical || buffer.Pixel(d, middleOfVertical) == kLineColour;
+    horizontal = horizontal || buffer.Pixel(middleOfHorizontal, d) == tarvelo::kWhite;
   }
   QVERIFY2(vertical, "the vertical line was lost");
   QVERIFY2(horizontal, "the horizontal line was lost");
@@ -389,7 +389,7 @@ void TestScene::canvasKeepsLinesOnNewPixelRatio() {
   // And nothing shows where no line was.
   const int lineEnd = qRound(200 * to);
   const int near = static_cast<int>(std::ceil(to)) + 1;
-  for (const QPoint& p : ChangedPixels(canvas)) {
+  for (const QPoint& p : ChangedPixels(buffer)) {
     const bool onVertical = std::abs(p.x() - line) <= near && p.y() >= qRound(100 * to) - near &&
                             p.y() <= lineEnd + near;
     const bool onHorizontal = std::abs(p.y() - line) <= near && p.x() >= qRound(300 * to) - near &&
@@ -399,7 +399,7 @@ void TestScene::canvasKeepsLinesOnNewPixelRatio() {
   }
 }
 
-void TestScene::canvasChangedAreaCoversLine_data() {
+void TestScene::bufferDirtyAreaIsTheLine_data() {
   QTest::addColumn<qreal>("dpr");
   QTest::addColumn<QPointF>("from");
   QTest::addColumn<QPointF>("to");
@@ -417,49 +417,45 @@ void TestScene::canvasChangedAreaCoversLine_data() {
   }
 }
 
-void TestScene::canvasChangedAreaCoversLine() {
+void TestScene::bufferDirtyAreaIsTheLine() {
   QFETCH(qreal, dpr);
   QFETCH(QPointF, from);
   QFETCH(QPointF, to);
-  Canvas canvas(kSide, tarvelo::kDarkGrey, dpr);
-  canvas.Line(static_cast<float>(from.x()), static_cast<float>(from.y()),
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, dpr);
+  buffer.Line(static_cast<float>(from.x()), static_cast<float>(from.y()),
               static_cast<float>(to.x()), static_cast<float>(to.y()), kLineColour);
-  const QRect changed = canvas.TakeChanged();
+  const PixelRect dirty = buffer.TakeDirty();
 
-  // In logical pixels: the line's own box, give or take a few pixels.
-  const QRectF box = QRectF(from / 15, to / 15).normalized();
-  const QPoint start(static_cast<int>(from.x() / 15), static_cast<int>(from.y() / 15));
-  const QPoint end(static_cast<int>(to.x() / 15), static_cast<int>(to.y() / 15));
-  QVERIFY2(changed.contains(start) && changed.contains(end), "the changed area misses the line");
-  QVERIFY2(box.adjusted(-3, -3, 3, 3).contains(QRectF(changed)), "the changed area is too large");
+  // In device pixels: the box of the two end pixels, which a line never leaves.
+  const auto device = [dpr](double twips) { return static_cast<int>(std::floor(twips * dpr / 15)); };
+  const int left = std::min(device(from.x()), device(to.x()));
+  const int top = std::min(device(from.y()), device(to.y()));
+  const int right = std::max(device(from.x()), device(to.x()));
+  const int bottom = std::max(device(from.y()), device(to.y()));
+  QCOMPARE(dirty, (PixelRect{left, top, right - left + 1, bottom - top + 1}));
 
-  // Every device pixel the line changed lies inside the changed area, and is solid.
-  const QRectF device(changed.x() * dpr, changed.y() * dpr, changed.width() * dpr,
-                      changed.height() * dpr);
-  for (const QPoint& p : ChangedPixels(canvas)) {
-    QVERIFY2(device.contains(QRectF(p, QSizeF(1, 1))),
+  // Every device pixel the line changed lies inside, and is solid.
+  for (const QPoint& p : ChangedPixels(buffer)) {
+    QVERIFY2(p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom,
              qPrintable(QStringLiteral("pixel %1, %2 lies outside").arg(p.x()).arg(p.y())));
-    QCOMPARE(canvas.Image().pixel(p), Pixel(kLineColour));
+    QCOMPARE(buffer.Pixel(p.x(), p.y()), kLineColour);
   }
 
-  QVERIFY(canvas.TakeChanged().isEmpty());
+  QVERIFY(buffer.TakeDirty().Empty());
 }
 
-void TestScene::sceneOnCanvas() {
+void TestScene::sceneOnBuffer() {
   // Cross points 1, 1, 1 in yellow: edge 4 is the vertical x = 6788 from y = 2302 to 4697.
-  Canvas canvas(kSide, tarvelo::kDarkGrey, 1);
-  DrawScene(canvas, Projection::Standard(), CrossPoints{1, 1, 1}, 1, tarvelo::kYellow);
-  const QImage& image = canvas.Image();
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, 1);
+  DrawScene(buffer, Projection::Standard(), CrossPoints{1, 1, 1}, 1, tarvelo::kYellow);
   const int y = 3500 / 15;
-  QVERIFY(image.pixel(452, y) == Pixel(tarvelo::kYellow) ||
-          image.pixel(453, y) == Pixel(tarvelo::kYellow));
+  QVERIFY(buffer.Pixel(452, y) == tarvelo::kYellow || buffer.Pixel(453, y) == tarvelo::kYellow);
   // The z axis, white, near x = 3500 above the centre.
   const int zy = 1000 / 15;
-  QVERIFY(image.pixel(232, zy) == Pixel(tarvelo::kWhite) ||
-          image.pixel(233, zy) == Pixel(tarvelo::kWhite) ||
-          image.pixel(234, zy) == Pixel(tarvelo::kWhite));
+  QVERIFY(buffer.Pixel(232, zy) == tarvelo::kWhite || buffer.Pixel(233, zy) == tarvelo::kWhite ||
+          buffer.Pixel(234, zy) == tarvelo::kWhite);
   // Far from every line the background shows.
-  QCOMPARE(image.pixel(40, 40), Pixel(tarvelo::kDarkGrey));
+  QCOMPARE(buffer.Pixel(40, 40), tarvelo::kDarkGrey);
 }
 
 // The words for a screen reader come from what the redraw really drew.

@@ -2,46 +2,85 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "window/toolkit.h"
 
 namespace tarvelo {
 
-PictureBox::PictureBox(int sideTwips, Colour background, QWidget* parent)
-    : QWidget(parent), canvas_(sideTwips, background, parent ? parent->devicePixelRatioF() : 1.0) {
+QRect LogicalArea(const PixelRect& dirty, double ratio) {
+  if (dirty.Empty()) return {};
+  const int left = static_cast<int>(std::floor(dirty.x / ratio)) - 1;
+  const int top = static_cast<int>(std::floor(dirty.y / ratio)) - 1;
+  const int right = static_cast<int>(std::ceil((dirty.x + dirty.width) / ratio)) + 1;
+  const int bottom = static_cast<int>(std::ceil((dirty.y + dirty.height) / ratio)) + 1;
+  return {left, top, right - left, bottom - top};
+}
+
+PictureBox::PictureBox(PixelBuffer& buffer, QWidget* parent) : QWidget(parent), buffer_(buffer) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  buffer_.TakeDirty();  // the first paint shows all of it
 }
+
+PictureBox::PictureBox(int sideTwips, Colour background, QWidget* parent)
+    : PictureBox(std::make_unique<PixelBuffer>(sideTwips, background,
+                                               parent ? parent->devicePixelRatioF() : 1.0),
+                 parent) {}
+
+PictureBox::PictureBox(std::unique_ptr<PixelBuffer> own, QWidget* parent)
+    : PictureBox(*own, parent) {
+  own_ = std::move(own);
+}
+
+PictureBox::~PictureBox() = default;
 
 void PictureBox::Line(float x1, float y1, float x2, float y2, Colour colour) {
   FollowPixelRatio();
-  canvas_.Line(x1, y1, x2, y2, colour);
+  buffer_.Line(x1, y1, x2, y2, colour);
   ++linesDrawn_;
-  update(canvas_.TakeChanged());
+  ShowChanges();
 }
 
 void PictureBox::Clear() {
-  canvas_.Clear();
-  update(canvas_.TakeChanged());
+  buffer_.Clear();
+  ShowChanges();
+}
+
+void PictureBox::ShowChanges() {
+  const QRect area = LogicalArea(buffer_.TakeDirty(), buffer_.DevicePixelRatio());
+  if (!area.isEmpty()) update(area);
 }
 
 void PictureBox::FollowPixelRatio() {
-  canvas_.SetDevicePixelRatio(devicePixelRatioF());
+  const double before = buffer_.DevicePixelRatio();
+  buffer_.SetDevicePixelRatio(devicePixelRatioF());
+  if (buffer_.DevicePixelRatio() == before) return;
+  // All of it again, at the new density.
+  buffer_.TakeDirty();
+  update();
+}
+
+QImage PictureBox::Image() const {
+  QImage image(reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
+               static_cast<qsizetype>(buffer_.Stride()) * 4, QImage::Format_RGBX8888);
+  image.setDevicePixelRatio(buffer_.DevicePixelRatio());
+  return image;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   FollowPixelRatio();
   QPainter painter(this);
-  const QImage& image = canvas_.Image();
+  const QImage image = Image();
   const qreal ratio = image.devicePixelRatio();
-  const QRect picture(QPoint(0, 0), image.deviceIndependentSize().toSize());
+  const QRect picture(0, 0, buffer_.LogicalWidth(), buffer_.LogicalHeight());
   // Part by part: clipped to one rectangle, the toolkit copies the image's rows straight
   // onto the window; clipped to a region of many it would blend the image span by span.
   for (const QRect& area : event->region()) {
     painter.setClipRect(area);
     const QRect shown = area & picture;
     // Beyond the picture (a widget larger than the square) shows the background.
-    if (shown != area) painter.fillRect(area, ToQColor(canvas_.Background()));
+    if (shown != area) painter.fillRect(area, ToQColor(buffer_.Background()));
     if (shown.isEmpty()) continue;
     const QRectF source(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio,
                         shown.height() * ratio);

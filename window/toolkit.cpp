@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "view/canvas.h"
+#include "view/twips.h"
 
 namespace tarvelo::toolkit {
 namespace {
@@ -47,21 +47,6 @@ Kept KeptFor(const QWidget* control) {
   return AllKept().value(control);
 }
 
-QRect TwipRect(const QWidget* control) {
-  return KeptFor(control).twips;
-}
-
-// Places the control from its twip rectangle, rounding each edge to the nearest pixel so
-// that neighbours meet without gaps.
-void ApplyTwips(QWidget* control, const QRect& twips) {
-  Keep(control).twips = twips;
-  const int left = TwipsToPixels(twips.x());
-  const int top = TwipsToPixels(twips.y());
-  const int right = TwipsToPixels(twips.x() + twips.width());
-  const int bottom = TwipsToPixels(twips.y() + twips.height());
-  control->setGeometry(left, top, right - left, bottom - top);
-}
-
 // Whether a text box shows `text` just as setting it would leave it: the same text, the
 // cursor where the last setting put it, and nothing that setting resets (a selection, an
 // edit to undo or redo) nor the focus, under which the user may be typing. Setting the same
@@ -77,13 +62,10 @@ bool AlreadyShows(const QLineEdit* box, const Text& text) {
   return cursor >= 0 && cursor == box->cursorPosition() && box->text() == text;
 }
 
-std::int16_t ToInt16(int value) {
-  return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
-                                                   std::numeric_limits<std::int16_t>::max()));
-}
-
-// Keys move the bar as a desktop scroll bar does, whatever its orientation: the arrows
-// left and up, Page Up and Home towards Min; right and down, Page Down and End towards Max.
+// Keys move the bar as a desktop scroll bar does, whatever its orientation: up, Page Up and
+// Home towards Min, down, Page Down and End towards Max, as the toolkit does; the left and
+// right arrows towards the left and right end of a horizontal bar (the toolkit's are the
+// other way round), of a vertical one towards Min and Max.
 class ScrollBar : public FocusFramed<QScrollBar> {
  public:
   using FocusFramed<QScrollBar>::FocusFramed;
@@ -101,88 +83,32 @@ class ScrollBar : public FocusFramed<QScrollBar> {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    switch (event->key()) {
-      case Qt::Key_Left:
-      case Qt::Key_Up:
-        triggerAction(SliderSingleStepSub);
-        break;
-      case Qt::Key_Right:
-      case Qt::Key_Down:
-        triggerAction(SliderSingleStepAdd);
-        break;
-      case Qt::Key_PageUp:
-        triggerAction(SliderPageStepSub);
-        break;
-      case Qt::Key_PageDown:
-        triggerAction(SliderPageStepAdd);
-        break;
-      case Qt::Key_Home:
-        triggerAction(SliderToMinimum);
-        break;
-      case Qt::Key_End:
-        triggerAction(SliderToMaximum);
-        break;
-      default:
-        QScrollBar::keyPressEvent(event);
-        return;
-    }
+    const bool left = event->key() == Qt::Key_Left;
+    if (!left && event->key() != Qt::Key_Right) return QScrollBar::keyPressEvent(event);
+    // In a right-to-left layout a horizontal bar's Min is at its right end.
+    const bool mirrored = orientation() == Qt::Horizontal && isRightToLeft();
+    triggerAction(left != mirrored ? SliderSingleStepSub : SliderSingleStepAdd);
     event->accept();
   }
 };
 
 }  // namespace
 
-void SetLeft(QWidget* control, std::int16_t twips) {
-  QRect r = TwipRect(control);
-  r.moveLeft(twips);
-  ApplyTwips(control, r);
+void Place(QWidget* control, int left, int top, int width, int height) {
+  Keep(control).twips = QRect(left, top, width, height);
+  const int x = TwipsToPixels(left);
+  const int y = TwipsToPixels(top);
+  control->setGeometry(x, y, TwipsToPixels(left + width) - x, TwipsToPixels(top + height) - y);
 }
 
-void SetTop(QWidget* control, std::int16_t twips) {
-  QRect r = TwipRect(control);
-  r.moveTop(twips);
-  ApplyTwips(control, r);
-}
-
-void SetWidth(QWidget* control, std::int16_t twips) {
-  QRect r = TwipRect(control);
-  r.setWidth(twips);
-  ApplyTwips(control, r);
-}
-
-void SetHeight(QWidget* control, std::int16_t twips) {
-  QRect r = TwipRect(control);
-  r.setHeight(twips);
-  ApplyTwips(control, r);
-}
-
-std::int16_t Left(const QWidget* control) {
-  return ToInt16(TwipRect(control).x());
-}
-std::int16_t Top(const QWidget* control) {
-  return ToInt16(TwipRect(control).y());
-}
-std::int16_t Width(const QWidget* control) {
-  return ToInt16(TwipRect(control).width());
-}
-std::int16_t Height(const QWidget* control) {
-  return ToInt16(TwipRect(control).height());
+QRect PlaceTwips(const QWidget* control) {
+  return KeptFor(control).twips;
 }
 
 void SetFontSize(QWidget* control, std::int16_t points) {
   QFont font = control->font();
   font.setPointSize(points);
   control->setFont(font);
-}
-
-void SetCaption(QWidget* control, const QString& caption) {
-  if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-    button->setText(caption);
-  } else if (auto* label = qobject_cast<QLabel*>(control)) {
-    label->setText(caption);
-  } else {
-    control->setWindowTitle(caption);
-  }
 }
 
 namespace {
@@ -202,74 +128,19 @@ bool FitsWhole(const QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-void SetText(QWidget* control, const QString& text) {
-  auto* box = qobject_cast<QLineEdit*>(control);
-  if (!box || AlreadyShows(box, text)) return;
-  box->setText(text);  // the box's change runs here
-  // The box leaves the cursor at the end, and scrolls the start of a text too wide for it,
-  // the sign first, out of view. A text that fits keeps the cursor where typing expects it.
-  if (!FitsWhole(box, box->text())) box->setCursorPosition(0);
-  Keep(box).cursorAfterSet = box->cursorPosition();
-}
-
-void SetText(QWidget* control, std::string_view text) {
-  auto* box = qobject_cast<QLineEdit*>(control);
-  if (!box) return;
+void SetText(QLineEdit* box, std::string_view text) {
   const bool ascii = std::all_of(text.begin(), text.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   if (ascii && AlreadyShows(box, QLatin1String(text.data(), static_cast<qsizetype>(text.size())))) {
     return;
   }
-  SetText(control, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-ModelText::ModelText(const QWidget* control) {
-  const auto* box = qobject_cast<const QLineEdit*>(control);
-  const QString text = box ? box->text() : QString();
-  const auto size = static_cast<std::size_t>(text.size());
-  char* out = size <= sizeof small_ ? small_ : (large_.resize(size), large_.data());
-  for (std::size_t i = 0; i < size; ++i) {
-    const char16_t c = text[static_cast<qsizetype>(i)].unicode();
-    out[i] = c < 0x80 ? static_cast<char>(c) : '\x80';
-  }
-  view_ = std::string_view(out, size);
-}
-
-QString Text(const QWidget* control) {
-  const auto* box = qobject_cast<const QLineEdit*>(control);
-  return box ? box->text() : QString();
-}
-
-void SetMin(QWidget* control, std::int16_t min) {
-  if (auto* bar = qobject_cast<QScrollBar*>(control)) bar->setMinimum(min);
-}
-
-void SetMax(QWidget* control, std::int16_t max) {
-  if (auto* bar = qobject_cast<QScrollBar*>(control)) bar->setMaximum(max);
-}
-
-void SetValue(QWidget* control, std::int16_t value) {
-  if (auto* bar = qobject_cast<QScrollBar*>(control)) {
-    bar->setValue(value);
-  } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-    box->setChecked(value == 1);
-  }
-}
-
-std::int16_t Min(const QWidget* control) {
-  const auto* bar = qobject_cast<const QScrollBar*>(control);
-  return bar ? ToInt16(bar->minimum()) : 0;
-}
-
-std::int16_t Max(const QWidget* control) {
-  const auto* bar = qobject_cast<const QScrollBar*>(control);
-  return bar ? ToInt16(bar->maximum()) : 0;
-}
-
-std::int16_t Value(const QWidget* control) {
-  if (const auto* bar = qobject_cast<const QScrollBar*>(control)) return ToInt16(bar->value());
-  if (const auto* box = qobject_cast<const QCheckBox*>(control)) return box->isChecked() ? 1 : 0;
-  return 0;
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (!ascii && AlreadyShows(box, shown)) return;
+  box->setText(shown);
+  // The box leaves the cursor at the end, and scrolls the start of a text too wide for it,
+  // the sign first, out of view. A text that fits keeps the cursor where typing expects it.
+  if (!FitsWhole(box, box->text())) box->setCursorPosition(0);
+  Keep(box).cursorAfterSet = box->cursorPosition();
 }
 
 void SetBackColor(QWidget* control, Colour colour) {
@@ -301,8 +172,7 @@ void DrawFocusFrame(QWidget* control) {
 
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent) {
   auto* bar = new ScrollBar(orientation, parent);
-  bar->setRange(0, std::numeric_limits<std::int16_t>::max());
-  bar->setValue(0);
+  bar->setRange(0, 0);
   bar->setSingleStep(1);
   bar->setPageStep(1);
   bar->setTracking(false);

@@ -1,0 +1,254 @@
+#include "view/pixel_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace tarvelo {
+namespace {
+
+// Ends of a line further from the buffer than this, in device pixels, are moved along the line
+// to this distance first; within it every product of the line arithmetic fits 64 bits.
+constexpr double kReach = 268435456.0;  // 2^28
+
+double UsableRatio(double ratio) {
+  if (!std::isfinite(ratio) || ratio <= 0) return 1;
+  return std::min(ratio, PixelBuffer::kMaxDevicePixelRatio);
+}
+
+int DeviceSide(int logical, double ratio) {
+  return static_cast<int>(std::ceil(logical * ratio));
+}
+
+// a / b rounded down and up, for b > 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  const std::int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+  return -FloorDiv(-a, b);
+}
+
+// Cuts the segment (x1, y1)-(x2, y2) to the square from -kReach to kReach; false when nothing
+// of it lies there.
+bool CutToReach(double& x1, double& y1, double& x2, double& y2) {
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  // Keeps the part of the segment where p * t <= q.
+  const auto keep = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    return t0 <= t1;
+  };
+  if (!keep(-dx, x1 + kReach) || !keep(dx, kReach - x1) || !keep(-dy, y1 + kReach) ||
+      !keep(dy, kReach - y1)) {
+    return false;
+  }
+  const double ox = x1;
+  const double oy = y1;
+  x1 = std::clamp(ox + t0 * dx, -kReach, kReach);
+  y1 = std::clamp(oy + t0 * dy, -kReach, kReach);
+  x2 = std::clamp(ox + t1 * dx, -kReach, kReach);
+  y2 = std::clamp(oy + t1 * dy, -kReach, kReach);
+  return true;
+}
+
+// One axis of a line: where it runs from and to, in pixels, the buffer's size along it, and
+// the distance in memory from one pixel to the next along it.
+struct Axis {
+  std::int64_t from, to;
+  std::int64_t size;
+  std::ptrdiff_t step;
+};
+
+// The drawn part of a line along its major axis: the major coordinates from + first to
+// from + last, and the minor coordinates of those two pixels.
+struct Run {
+  std::int64_t first, last;
+  std::int64_t minorFirst, minorLast;
+};
+
+// Draws the line whose major axis is `major` (major.from <= major.to, and the line moves at
+// most one minor pixel for each major one) into the pixels at `origin`, and tells which part
+// it drew; false when none.
+//
+// At the major offset t from major.from, with dm = major.to - major.from and
+// dn = minor.to - minor.from, the line's minor value is n = minor.from + dn * t / dm and its
+// pixel floor(n + 1/2) = floor(N(t) / D), with N(t) = c + 2 * dn * t, c = dm + 2 * minor.from
+// * dm and D = 2 * dm. Its pixel lies inside the buffer when 0 <= N(t) < size * D.
+bool DrawRun(std::uint32_t* origin, const Axis& major, const Axis& minor, std::uint32_t value,
+             Run& run) {
+  const std::int64_t dm = major.to - major.from;
+  const std::int64_t dn = minor.to - minor.from;
+  const std::int64_t D = 2 * dm;
+  const std::int64_t c = dm + 2 * minor.from * dm;
+  const std::int64_t top = minor.size * D - 1;  // the largest N inside the buffer
+
+  std::int64_t t0 = std::max<std::int64_t>(0, -major.from);
+  std::int64_t t1 = std::min(dm, major.size - 1 - major.from);
+  if (dn > 0) {
+    t0 = std::max(t0, CeilDiv(-c, 2 * dn));
+    t1 = std::min(t1, FloorDiv(top - c, 2 * dn));
+  } else if (dn < 0) {
+    t0 = std::max(t0, CeilDiv(c - top, -2 * dn));
+    t1 = std::min(t1, FloorDiv(c, -2 * dn));
+  } else if (c < 0 || c > top) {
+    return false;
+  }
+  if (t0 > t1) return false;
+
+  const std::int64_t start = c + 2 * dn * t0;
+  std::int64_t n = FloorDiv(start, D);
+  std::int64_t rest = start - n * D;  // 0 <= rest < D
+  run = {t0, t1, n, FloorDiv(c + 2 * dn * t1, D)};
+
+  std::uint32_t* p = origin + (major.from + t0) * major.step + n * minor.step;
+  const std::ptrdiff_t majorStep = major.step;
+  const std::ptrdiff_t minorStep = minor.step;
+  const std::int64_t add = 2 * dn;  // -D <= add <= D
+  std::int64_t count = t1 - t0;
+  *p = value;
+  if (dn >= 0) {
+    for (; count > 0; --count) {
+      p += majorStep;
+      rest += add;
+      if (rest >= D) {
+        rest -= D;
+        p += minorStep;
+      }
+      *p = value;
+    }
+  } else {
+    for (; count > 0; --count) {
+      p += majorStep;
+      rest += add;
+      if (rest < 0) {
+        rest += D;
+        p -= minorStep;
+      }
+      *p = value;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PixelRect Unite(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
+PixelBuffer::PixelBuffer(int sideTwips, Colour background, double devicePixelRatio)
+    : logicalWidth_((std::max(sideTwips, 0) + kTwipsPerPixel) / kTwipsPerPixel),
+      logicalHeight_(logicalWidth_),
+      ratio_(UsableRatio(devicePixelRatio)),
+      width_(DeviceSide(logicalWidth_, ratio_)),
+      height_(DeviceSide(logicalHeight_, ratio_)),
+      background_(background & 0xFFFFFFu),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              Stored(background_)) {}
+
+void PixelBuffer::Line(float x1, float y1, float x2, float y2, Colour colour) {
+  const double scale = ratio_ / kTwipsPerPixel;
+  double ax = x1 * scale;
+  double ay = y1 * scale;
+  double bx = x2 * scale;
+  double by = y2 * scale;
+  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+  const auto far = [](double v) { return std::abs(v) > kReach; };
+  if ((far(ax) || far(ay) || far(bx) || far(by)) && !CutToReach(ax, ay, bx, by)) return;
+  DrawPixels(static_cast<std::int64_t>(std::floor(ax)), static_cast<std::int64_t>(std::floor(ay)),
+             static_cast<std::int64_t>(std::floor(bx)), static_cast<std::int64_t>(std::floor(by)),
+             Stored(colour));
+}
+
+void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, std::int64_t r2,
+                             std::uint32_t value) {
+  std::uint32_t* origin = pixels_.data();
+  if (c1 == c2 && r1 == r2) {
+    if (c1 < 0 || r1 < 0 || c1 >= width_ || r1 >= height_) return;
+    origin[r1 * width_ + c1] = value;
+    dirty_ = Unite(dirty_, {static_cast<int>(c1), static_cast<int>(r1), 1, 1});
+    return;
+  }
+  const bool across = std::abs(c2 - c1) >= std::abs(r2 - r1);
+  if (across ? c1 > c2 : r1 > r2) {
+    std::swap(c1, c2);
+    std::swap(r1, r2);
+  }
+  const Axis columns{c1, c2, width_, 1};
+  const Axis rows{r1, r2, height_, width_};
+  Run run;
+  if (!DrawRun(origin, across ? columns : rows, across ? rows : columns, value, run)) return;
+  const auto from = across ? c1 : r1;
+  const int majorLow = static_cast<int>(from + run.first);
+  const int majorHigh = static_cast<int>(from + run.last);
+  const int minorLow = static_cast<int>(std::min(run.minorFirst, run.minorLast));
+  const int minorHigh = static_cast<int>(std::max(run.minorFirst, run.minorLast));
+  const PixelRect drawn =
+      across ? PixelRect{majorLow, minorLow, majorHigh - majorLow + 1, minorHigh - minorLow + 1}
+             : PixelRect{minorLow, majorLow, minorHigh - minorLow + 1, majorHigh - majorLow + 1};
+  dirty_ = Unite(dirty_, drawn);
+}
+
+void PixelBuffer::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), Stored(background_));
+  dirty_ = {0, 0, width_, height_};
+}
+
+void PixelBuffer::SetDevicePixelRatio(double devicePixelRatio) {
+  const double ratio = UsableRatio(devicePixelRatio);
+  if (ratio == ratio_) return;
+  const int width = DeviceSide(logicalWidth_, ratio);
+  const int height = DeviceSide(logicalHeight_, ratio);
+  const std::uint32_t background = Stored(background_);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                 background);
+  // Source pixel s of n covers [s / n, (s + 1) / n) of the side; new pixel d of m overlaps it
+  // when d * n < (s + 1) * m and s * m < (d + 1) * n.
+  const auto firstCovered = [](std::int64_t s, std::int64_t n, std::int64_t m) {
+    return s * m / n;
+  };
+  const auto lastCovered = [](std::int64_t s, std::int64_t n, std::int64_t m) {
+    return ((s + 1) * m - 1) / n;
+  };
+  for (int sy = 0; sy < height_; ++sy) {
+    const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(sy) * width_;
+    const std::int64_t y0 = firstCovered(sy, height_, height);
+    const std::int64_t y1 = lastCovered(sy, height_, height);
+    for (int sx = 0; sx < width_; ++sx) {
+      if (row[sx] == background) continue;
+      const std::int64_t x0 = firstCovered(sx, width_, width);
+      const std::int64_t x1 = lastCovered(sx, width_, width);
+      for (std::int64_t y = y0; y <= y1; ++y) {
+        std::uint32_t* line = out.data() + y * width;
+        for (std::int64_t x = x0; x <= x1; ++x) line[x] = row[sx];
+      }
+    }
+  }
+  pixels_ = std::move(out);
+  ratio_ = ratio;
+  width_ = width;
+  height_ = height;
+  dirty_ = {0, 0, width_, height_};
+}
+
+PixelRect PixelBuffer::TakeDirty() {
+  return std::exchange(dirty_, PixelRect{});
+}
+
+}  // namespace tarvelo

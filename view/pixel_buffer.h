@@ -1,0 +1,109 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "view/scene.h"
+#include "view/twips.h"
+
+namespace tarvelo {
+
+// A pixel of the buffer holds the bytes R, G, B, A in memory order, so a colour
+// red + 256 * green + 65536 * blue is the pixel with 255 in its top byte.
+static_assert(std::endian::native == std::endian::little,
+              "a pixel is stored as the colour with 255 in its top byte: little-endian only");
+
+// A rectangle of device pixels: columns x to x + width - 1, rows y to y + height - 1.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// The smallest rectangle that holds both; an empty rectangle adds nothing.
+PixelRect Unite(const PixelRect& a, const PixelRect& b);
+
+// The picture of the drawing area as plain pixels: it keeps every line drawn into it until it
+// is cleared, so the trail costs nothing to keep. It holds device pixels, so it stays sharp on
+// a screen of any density.
+//
+// Size: the square drawing area reaches x = side, so the buffer keeps side + 1 twips, which is
+// ceil((side + 1) / 15) logical pixels (15 twips a logical pixel) and ceil(logical * ratio)
+// device pixels a side at the device pixel ratio `ratio`. A point (x, y) in twips lies in the
+// device pixel (floor(x * ratio / 15), floor(y * ratio / 15)).
+//
+// Memory: one row after the other, Stride() pixels from one row to the next, each pixel a
+// 32-bit word that holds the bytes R, G, B and 255 in memory order (Qt's Format_RGBX8888,
+// a browser's RGBA ImageData).
+//
+// Lines are one device pixel wide, solid and not smoothed, drawn over what is there. The
+// pixels of a line from twips (x1, y1) to (x2, y2), with ends in the device pixels
+// (c1, r1) and (c2, r2) as above:
+// - when |c2 - c1| >= |r2 - r1| (mostly across), every column c from c1 to c2, both ends
+//   included, gets exactly one pixel, in the row where the straight line through the two end
+//   pixels crosses that column, rounded half up: the row floor(r + 1/2) for the exact
+//   r = r1 + (r2 - r1) * (c - c1) / (c2 - c1);
+// - otherwise (mostly down) every row from r1 to r2 gets one pixel the same way, in the column
+//   rounded half up;
+// - equal end pixels give that one pixel.
+// So a line is the same drawn from either end. Pixels outside the buffer are skipped and the
+// rest of the line is drawn as if the buffer went on. The rule holds for ends up to 2^28
+// device pixels from the buffer; a line reaching further is cut there first (in double
+// precision), and an end that is not a finite number draws nothing.
+class PixelBuffer : public LineSurface {
+ public:
+  // The largest device pixel ratio the buffer follows; a larger one counts as this, and one
+  // that is not a positive finite number counts as 1.
+  static constexpr double kMaxDevicePixelRatio = 8;
+
+  // A square buffer of `sideTwips` at the given device pixel ratio, cleared to `background`.
+  PixelBuffer(int sideTwips, Colour background, double devicePixelRatio = 1.0);
+
+  void Line(float x1, float y1, float x2, float y2, Colour colour) override;
+  void Clear() override;
+
+  // Moves the picture to another pixel density, keeping every line: each pixel that is not
+  // the background covers all pixels of the new size that its area overlaps, so a line one
+  // pixel wide cannot fall between two pixels when the picture shrinks.
+  void SetDevicePixelRatio(double devicePixelRatio);
+
+  // The device pixels changed since the last call (all of them after a clearing or a change
+  // of pixel density), then forgets them; an empty rectangle when nothing changed.
+  PixelRect TakeDirty();
+
+  int Width() const { return width_; }  // device pixels
+  int Height() const { return height_; }
+  int LogicalWidth() const { return logicalWidth_; }  // logical pixels
+  int LogicalHeight() const { return logicalHeight_; }
+  double DevicePixelRatio() const { return ratio_; }
+  // The pixels, row after row; valid until the pixel density changes.
+  const std::uint32_t* Data() const { return pixels_.data(); }
+  int Stride() const { return width_; }  // pixels from one row to the next
+  Colour Background() const { return background_; }
+  // The colour of the device pixel in column x, row y (both inside the buffer).
+  Colour Pixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)] &
+           0xFFFFFFu;
+  }
+
+  // A colour as the buffer stores it.
+  static constexpr std::uint32_t Stored(Colour colour) { return (colour & 0xFFFFFFu) | 0xFF000000u; }
+
+ private:
+  void DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, std::int64_t r2,
+                  std::uint32_t value);
+
+  int logicalWidth_;
+  int logicalHeight_;
+  double ratio_;
+  int width_;
+  int height_;
+  Colour background_;
+  std::vector<std::uint32_t> pixels_;
+  PixelRect dirty_;
+};
+
+}  // namespace tarvelo
