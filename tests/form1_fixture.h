@@ -17,9 +17,9 @@
 
 #include "model/recompute.h"
 #include "view/twips.h"
-#include "window/toolkit.h"
 #include "window/form1.h"
 #include "window/picture_box.h"
+#include "window/toolkit.h"
 
 namespace tarvelo::testing {
 
@@ -110,5 +110,7 @@ inline bool IsBlank(const QImage& image) {
 
 inline const QString kZeroMessage = QString::fromUtf8(
     kZeroProductMessage.data(), static_cast<qsizetype>(kZeroProductMessage.size()));
+inline const QString kRangeMessage =
+    QString::fromUtf8(kOutOfRangeMessage.data(), static_cast<qsizetype>(kOutOfRangeMessage.size()));
 
 }  // namespace tarvelo::testing

@@ -291,37 +291,51 @@ void Form1Test::zeroProductShowsMessageAndRedrawsOnce_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<std::uint64_t>("lines");  // of the one redraw after the box
+  // Three axes and the triangle of the cross-point texts as they stand.
   QTest::newRow("coefficient b is 0") << "ABCDtoABG_BTN"
                                       << "ABC_TXT(1)"
-                                      << "0";
+                                      << "0" << kZeroMessage << std::uint64_t{6};
   QTest::newRow("coefficient a is no number") << "ABCDtoABG_BTN"
                                               << "ABC_TXT(0)"
-                                              << "abc";
+                                              << "abc" << kZeroMessage << std::uint64_t{6};
   QTest::newRow("coefficient c is empty") << "ABCDtoABG_BTN"
                                           << "ABC_TXT(2)"
-                                          << "";
+                                          << "" << kZeroMessage << std::uint64_t{6};
   QTest::newRow("gamma is 0") << "ABGtoABCD_BTN"
                               << "ABG_TXT(2)"
-                              << "0";
+                              << "0" << kZeroMessage << std::uint64_t{6};
+  // A value beyond a double has a message of its own.
+  QTest::newRow("d is beyond a double") << "ABCDtoABG_BTN"
+                                        << "D_TXT"
+                                        << "1e400" << kRangeMessage << std::uint64_t{6};
+  // The triangle's corner at infinity is off the picture: its two edges are dropped.
+  QTest::newRow("beta is beyond a double") << "ABGtoABCD_BTN"
+                                           << "ABG_TXT(1)"
+                                           << "-1e999" << kRangeMessage << std::uint64_t{4};
 }
 
 void Form1Test::zeroProductShowsMessageAndRedrawsOnce() {
   QFETCH(QString, button);
   QFETCH(QString, field);
   QFETCH(QString, text);
+  QFETCH(QString, message);
+  QFETCH(std::uint64_t, lines);
   Window w;
   w.SetText(field.toLatin1().constData(), text);
   const QStringList before = {w.Text("ABC_TXT(0)"), w.Text("ABC_TXT(1)"), w.Text("ABC_TXT(2)"),
-                              w.Text("ABG_TXT(0)"), w.Text("ABG_TXT(1)"), w.Text("ABG_TXT(2)")};
+                              w.Text("D_TXT"),      w.Text("ABG_TXT(0)"), w.Text("ABG_TXT(1)"),
+                              w.Text("ABG_TXT(2)")};
   w.Click(button.toLatin1().constData());
   QCOMPARE(w.messages.size(), std::size_t{1});
-  QCOMPARE(w.messages[0].message, kZeroMessage);
+  QCOMPARE(w.messages[0].message, message);
   QCOMPARE(w.messages[0].linesBefore, std::uint64_t{0});  // the redraw comes after the box
   const QStringList after = {w.Text("ABC_TXT(0)"), w.Text("ABC_TXT(1)"), w.Text("ABC_TXT(2)"),
-                             w.Text("ABG_TXT(0)"), w.Text("ABG_TXT(1)"), w.Text("ABG_TXT(2)")};
+                             w.Text("D_TXT"),      w.Text("ABG_TXT(0)"), w.Text("ABG_TXT(1)"),
+                             w.Text("ABG_TXT(2)")};
   QCOMPARE(after, before);
-  // One redraw: three axes, and the triangle of the cross-point texts as they stand.
-  QCOMPARE(w.Lines(), std::uint64_t{6});
+  QCOMPARE(w.Lines(), lines);
 }
 
 void Form1Test::crossPointSliderToMiddleMeetsZero() {

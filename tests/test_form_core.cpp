@@ -1,0 +1,514 @@
+// The form's behaviour without any toolkit: the user's acts handed to the plain form core,
+// and the texts, values, messages and lines that follow. No widget and no display.
+
+#include <QObject>
+#include <QStringList>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "form/form1.h"
+#include "model/recompute.h"
+
+using namespace tarvelo;
+using form::Form1;
+using form::Id;
+
+namespace {
+
+// The control of the given name ("ABC_TXT(0)", "Area_VSB"); fails the test if there is none.
+Id Named(const Form1& f, const QString& name) {
+  for (int id = 0; id < form::kControlCount; ++id) {
+    if (QString::fromStdString(f[Id(id)].name) == name) return Id(id);
+  }
+  qFatal("no control named %s", qPrintable(name));
+}
+
+QString TextOf(const Form1& f, Id id) {
+  return QString::fromStdString(f[id].text);
+}
+
+// Runs one act of a table row on the form. Acts:
+//   type NAME TEXT      the user's whole text of a box after an edit ("" for an empty text)
+//   scroll NAME VALUE   a slider step or a drag's release to VALUE
+//   check NAME 0|1      an "Exp 1/t" box unticked or ticked
+//   click NAME          a button pressed
+//   key LETTER          Alt with a letter
+//   ok                  the message box closed
+//   close               the window's frame closed
+void Act(Form1& f, const QString& act) {
+  const QStringList word = act.trimmed().split(' ');
+  const QString& verb = word[0];
+  const auto arg = [&word](int i) { return i < word.size() ? word[i] : QString(); };
+  if (verb == "type") {
+    const QString text = arg(2) == "\"\"" ? QString() : word.mid(2).join(' ');
+    f.UserTypes(Named(f, arg(1)), text.toStdString());
+  } else if (verb == "scroll") {
+    f.UserScrolls(Named(f, arg(1)), arg(2).toInt());
+  } else if (verb == "check") {
+    f.UserChecks(Named(f, arg(1)), arg(2) == "1");
+  } else if (verb == "click") {
+    f.UserClicks(Named(f, arg(1)));
+  } else if (verb == "key") {
+    f.UserPressesAccessKey(arg(1).toLatin1().at(0));
+  } else if (verb == "ok") {
+    f.MessageClosed();
+  } else if (verb == "close") {
+    f.UserCloses();
+  } else {
+    qFatal("unknown act %s", qPrintable(act));
+  }
+}
+
+void RunActs(Form1& f, const QString& acts) {
+  for (const QString& act : acts.split(';', Qt::SkipEmptyParts)) Act(f, act);
+}
+
+QString MessageKind(const Form1& f) {
+  if (f.Message().empty()) return "none";
+  if (f.Message() == kZeroProductMessage) return "zero";
+  if (f.Message() == kOutOfRangeMessage) return "range";
+  return "other: " + QString::fromStdString(std::string(f.Message()));
+}
+
+// Checks one expectation of a table row. Expectations:
+//   NAME=TEXT           the text of a box
+//   NAME#VALUE          the value of a slider or check box
+//   message=none|zero|range
+//   lines=N             lines drawn since start-up
+//   scale=X             the view scale in use
+//   direction=0|1       1: the last recompute went from the equation to the cross points
+//   colour=R,G,B        the line colour
+//   cross=A,B,C         the cross points the last redraw used
+//   unloaded=0|1
+void Expect(const Form1& f, const QString& expectation) {
+  const QString e = expectation.trimmed();
+  const qsizetype is = e.indexOf('=');
+  const qsizetype hash = e.indexOf('#');
+  if (hash > 0 && (is < 0 || hash < is)) {
+    const Id id = Named(f, e.left(hash));
+    QCOMPARE(QString::number(f[id].value), e.mid(hash + 1));
+    return;
+  }
+  QVERIFY2(is > 0, qPrintable("bad expectation " + e));
+  const QString key = e.left(is);
+  const QString want = e.mid(is + 1);
+  if (key == "message") {
+    QCOMPARE(MessageKind(f), want);
+  } else if (key == "lines") {
+    QCOMPARE(QString::number(f.LinesDrawn()), want);
+  } else if (key == "scale") {
+    QCOMPARE(QString::number(f.Scale(), 'g', 12), want);
+  } else if (key == "direction") {
+    QCOMPARE(QString::number(f.Direction() ? 1 : 0), want);
+  } else if (key == "colour") {
+    const Colour c = f.LineColour();
+    QCOMPARE(QString("%1,%2,%3").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF), want);
+  } else if (key == "cross") {
+    const CrossPoints p = f.LastCrossPoints();
+    QCOMPARE(QString("%1,%2,%3")
+                 .arg(p.alpha, 0, 'g', 17)
+                 .arg(p.beta, 0, 'g', 17)
+                 .arg(p.gamma, 0, 'g', 17),
+             want);
+  } else if (key == "unloaded") {
+    QCOMPARE(QString::number(f.Unloaded() ? 1 : 0), want);
+  } else {
+    QCOMPARE(TextOf(f, Named(f, key)), want);
+  }
+}
+
+// The plane's seven texts in the order a, b, c, d, alpha, beta, gamma.
+QString Plane(const Form1& f) {
+  QStringList texts;
+  for (int i = 0; i < 3; ++i) texts << TextOf(f, form::ABC_TXT(i));
+  texts << TextOf(f, form::kD_TXT);
+  for (int i = 0; i < 3; ++i) texts << TextOf(f, form::ABG_TXT(i));
+  return texts.join(' ');
+}
+
+// Runs `body` in a child process and tells whether it stopped with SIGABRT.
+template <typename Body>
+bool Aborts(Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGABRT, SIG_DFL);
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT;
+}
+
+}  // namespace
+
+class FormCoreTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpState();
+  void startUpRunsHandlersLockedAndColoursInOrder();
+  void acts_data();
+  void acts();
+  void eachValueSliderWritesItsOwnEntry_data();
+  void eachValueSliderWritesItsOwnEntry();
+  void scaleSliderRunsTheScaleFieldThenTheEquationButton();
+  void noHandlerWhileTheMessageIsUp();
+  void exitEndsAndNothingRunsAfter_data();
+  void exitEndsAndNothingRunsAfter();
+  void changedBitsAreTakenOnce();
+  void clearEmptiesThePicture();
+  void pictureFollowsTheDevicePixelRatio();
+  void actsOnTheWrongKindOfControlStopTheProgram();
+};
+
+void FormCoreTest::startUpState() {
+  const Form1 f;
+  QCOMPARE(Plane(f), QString("1 1 1 1 -1 -1 -1"));
+  QCOMPARE(TextOf(f, form::kMaxArea_TXT), QString("1"));
+  QCOMPARE(f.Scale(), 1.0);
+  QCOMPARE(f.LineColour(), Rgb(255, 255, 0));
+  QCOMPARE(f[form::kTitle_LBL].backColor, Rgb(255, 255, 0));
+  QCOMPARE(f.Locked(), false);
+  QCOMPARE(f.LinesDrawn(), std::uint64_t{0});
+  QVERIFY(f.Message().empty());
+  QVERIFY(!f.Unloaded());
+  for (int i = 0; i < 3; ++i) {
+    QCOMPARE(f[form::ABC_HSB(i)].value, std::int16_t{100});
+    QCOMPARE(f[form::ABG_HSB(i)].value, std::int16_t{100});
+    QCOMPARE(f[form::ABG_HSB(i)].min, std::int16_t{0});
+    QCOMPARE(f[form::ABC_HSB(i)].min, std::int16_t{1});
+    QCOMPARE(f[form::color_HSB(i)].value, std::int16_t{255});
+    QCOMPARE(f[form::ABC_CHK(i)].value, std::int16_t{0});
+    QCOMPARE(f[form::ABG_CHK(i)].value, std::int16_t{0});
+  }
+  QCOMPARE(f[form::kD_HSB].value, std::int16_t{100});
+  QCOMPARE(f[form::kArea_VSB].value, std::int16_t{50});
+  // Nothing is drawn: every pixel is the background.
+  const PixelBuffer& picture = f.Picture();
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (picture.Pixel(x, y) != picture.Background()) QFAIL("a pixel drawn at start-up");
+    }
+  }
+}
+
+// Every handler that the layout raises runs while the lock is set, except the colour bars',
+// which colour the title red, yellow, white before the line colour is set to yellow.
+void FormCoreTest::startUpRunsHandlersLockedAndColoursInOrder() {
+  std::vector<Colour> colours;
+  QStringList unlocked;
+  QStringList ran;
+  const Form1 f(1.0, [&](std::string_view handler, const Form1& form) {
+    const QString name = QString::fromUtf8(handler.data(), int(handler.size()));
+    ran << name;
+    if (name.startsWith("color_HSB_Change")) {
+      colours.push_back(form.LineColour());
+      QCOMPARE(form[form::kTitle_LBL].backColor, form.LineColour());
+    } else if (name != "Form_Load" && name != "MaxArea_TXT_Change" && !form.Locked()) {
+      unlocked << name;
+    }
+  });
+  QCOMPARE(colours, (std::vector<Colour>{Rgb(255, 0, 0), Rgb(255, 255, 0), Rgb(255, 255, 255)}));
+  QCOMPARE(unlocked, QStringList());
+  QVERIFY(ran.contains("ABC_HSB_Change(0)"));
+  QVERIFY(ran.contains("D_HSB_Change"));
+  QVERIFY(ran.contains("Area_VSB_Change"));
+  QCOMPARE(ran.count("MaxArea_TXT_Change"), 1);
+  QCOMPARE(ran.last(), QString("Form_Load"));
+  QVERIFY(!ran.contains("ABCDtoABG_BTN_Click"));
+  QCOMPARE(f.LinesDrawn(), std::uint64_t{0});
+}
+
+void FormCoreTest::acts_data() {
+  QTest::addColumn<QString>("acts");
+  QTest::addColumn<QString>("expect");
+
+  // Value sliders, their check boxes and the conversion they run.
+  QTest::newRow("a slider one step right")
+      << "scroll ABC_HSB(0) 101"
+      << "ABC_TXT(0)=0.2513; ABG_TXT(0)=-3.9793; ABG_TXT(1)=-1; ABG_TXT(2)=-1; direction=1;"
+         "message=none";
+  QTest::newRow("ticked a slider one step left")
+      << "check ABC_CHK(0) 1; scroll ABC_HSB(0) 99"
+      << "ABC_TXT(0)=-1.3267; ABG_TXT(0)=0.7537; ABC_CHK(0)#1";
+  QTest::newRow("ticking alone changes nothing") << "check ABC_CHK(0) 1; check ABG_CHK(2) 1"
+                                                 << "ABC_TXT(0)=1; ABG_TXT(2)=-1; lines=0";
+  QTest::newRow("d slider to its end")
+      << "scroll D_HSB 200"
+      << "D_TXT=50; ABG_TXT(0)=-50; ABG_TXT(1)=-50; ABG_TXT(2)=-50";
+  QTest::newRow("beta slider three quarters")
+      << "scroll ABG_HSB(1) 150"
+      << "ABG_TXT(1)=0.5; ABC_TXT(0)=1; ABC_TXT(1)=-2; ABC_TXT(2)=1; D_TXT=1; direction=0";
+  QTest::newRow("beta slider to the middle: zero product")
+      << "scroll ABG_HSB(1) 150; scroll ABG_HSB(1) 100"
+      << "ABG_TXT(1)=0; ABC_TXT(1)=-2; message=zero; lines=6";
+  QTest::newRow("zero product redraws once the message is closed")
+      << "scroll ABG_HSB(1) 150; scroll ABG_HSB(1) 100; ok"
+      << "message=none; lines=12";
+  QTest::newRow("a slider reads typed b, c and d")
+      << "type ABC_TXT(1) 2; type ABC_TXT(2) 4; type D_TXT 2; scroll ABC_HSB(0) 101"
+      << "ABG_TXT(0)=-7.9586; ABG_TXT(1)=-1; ABG_TXT(2)=-0.5";
+
+  // The buttons, by mouse and by access key.
+  QTest::newRow("typed equation, E")
+      << "type ABC_TXT(1) 2; type ABC_TXT(2) 4; key E"
+      << "ABG_TXT(0)=-1; ABG_TXT(1)=-0.5; ABG_TXT(2)=-0.25; direction=1; lines=6";
+  QTest::newRow("typed cross points, P")
+      << "type ABG_TXT(0) 2; type ABG_TXT(1) -4; type ABG_TXT(2) 0.5; key p"
+      << "ABC_TXT(0)=-0.5; ABC_TXT(1)=0.25; ABC_TXT(2)=-2; D_TXT=1; direction=0; "
+         "cross=2,-4,0.5";
+  QTest::newRow("rounded both ways")
+      << "type ABC_TXT(0) 3; click ABCDtoABG_BTN; click ABGtoABCD_BTN"
+      << "ABG_TXT(0)=-0.3333; ABC_TXT(0)=3.0003; lines=12";
+  QTest::newRow("a text that is no number reads 0")
+      << "type D_TXT x; key E"
+      << "ABG_TXT(0)=0; ABG_TXT(1)=0; ABG_TXT(2)=0; message=none";
+  QTest::newRow("an empty text reads 0") << "type D_TXT \"\"; click ABCDtoABG_BTN"
+                                         << "ABG_TXT(0)=0; message=none";
+  QTest::newRow("typing alone changes nothing") << "type ABC_TXT(0) 5; type ABG_TXT(0) 7"
+                                                << "ABG_TXT(1)=-1; ABC_TXT(1)=1; lines=0";
+  QTest::newRow("a zero coefficient is refused") << "type ABC_TXT(1) 0; key E"
+                                                 << "message=zero; ABG_TXT(0)=-1; lines=0";
+  QTest::newRow("a product too small is refused")
+      << "type ABC_TXT(0) 1e-200; type ABC_TXT(1) 1e-200; type ABC_TXT(2) 1e-200; key E"
+      << "message=zero; ABG_TXT(0)=-1";
+  QTest::newRow("a product beyond a double is refused as zero")
+      << "type ABC_TXT(0) 1e200; type ABC_TXT(1) 1e200; type ABC_TXT(2) 0; key E"
+      << "message=zero; ABG_TXT(0)=-1";
+  QTest::newRow("a value beyond a double is out of range")
+      << "type ABC_TXT(0) 1e400; key E"
+      << "message=range; ABG_TXT(0)=-1; ABG_TXT(1)=-1; ABG_TXT(2)=-1; lines=0";
+  QTest::newRow("out of range redraws once the message is closed")
+      << "type ABG_TXT(2) -1e999; click ABGtoABCD_BTN; ok"
+      << "message=none; ABC_TXT(0)=1; lines=4";
+
+  // The scale slider and the scale field.
+  QTest::newRow("scale slider one step up")
+      << "type ABG_TXT(0) 5; scroll Area_VSB 51"
+      << "MaxArea_TXT=1.047; scale=1.047; ABG_TXT(0)=-1; direction=1; lines=6";
+  QTest::newRow("scale slider at its top") << "scroll Area_VSB 1"
+                                           << "MaxArea_TXT=0.01; scale=0.01";
+  QTest::newRow("scale slider at its bottom") << "scroll Area_VSB 100"
+                                              << "MaxArea_TXT=100; scale=100";
+  QTest::newRow("typed scale 0 puts 1 back") << "type MaxArea_TXT 0"
+                                             << "MaxArea_TXT=1; scale=1; lines=0";
+  QTest::newRow("typed scale with more digits") << "type MaxArea_TXT 2.34567"
+                                                << "MaxArea_TXT=2.34567; scale=2.3457; lines=0";
+  QTest::newRow("a typed negative scale acts as its size")
+      << "type MaxArea_TXT -2; scroll ABG_HSB(0) 0"
+      << "ABG_TXT(0)=2; MaxArea_TXT=-2";
+  QTest::newRow("cross-point slider at scale 10") << "type MaxArea_TXT 10; scroll ABG_HSB(0) 150"
+                                                  << "ABG_TXT(0)=5";
+
+  // Colour and clearing.
+  QTest::newRow("red bar one step") << "scroll color_HSB(0) 254"
+                                    << "colour=254,255,255; lines=0";
+  QTest::newRow("clear after a drawing") << "key E; click CLS_BTN"
+                                         << "lines=6; message=none";
+}
+
+void FormCoreTest::acts() {
+  QFETCH(QString, acts);
+  QFETCH(QString, expect);
+  Form1 f;
+  f.UserTypes(form::ABC_TXT(0), f[form::ABC_TXT(0)].text);  // the same text: no change
+  RunActs(f, acts);
+  for (const QString& e : expect.split(';', Qt::SkipEmptyParts)) {
+    Expect(f, e);
+    if (QTest::currentTestFailed()) return;
+  }
+}
+
+// Each value slider takes its own check box and writes its own entry: a slider wired to the
+// wrong box or entry fails here.
+void FormCoreTest::eachValueSliderWritesItsOwnEntry_data() {
+  QTest::addColumn<QString>("slider");
+  QTest::addColumn<QString>("check");
+  QTest::addColumn<QString>("entry");
+  QTest::addColumn<int>("value");
+  QTest::addColumn<QString>("plain");   // the entry's text with the box unticked
+  QTest::addColumn<QString>("ticked");  // ... and ticked
+  for (int i = 0; i < 3; ++i) {
+    QTest::addRow("ABC_HSB(%d)", i)
+        << QString("ABC_HSB(%1)").arg(i) << QString("ABC_CHK(%1)").arg(i)
+        << QString("ABC_TXT(%1)").arg(i) << 150 << "24.8744"
+        << "0.0402";
+    QTest::addRow("ABG_HSB(%d)", i)
+        << QString("ABG_HSB(%1)").arg(i) << QString("ABG_CHK(%1)").arg(i)
+        << QString("ABG_TXT(%1)").arg(i) << 150 << "0.5"
+        << "2";
+  }
+  QTest::newRow("D_HSB") << "D_HSB"
+                         << "D_CHK"
+                         << "D_TXT" << 150 << "24.8744"
+                         << "0.0402";
+}
+
+void FormCoreTest::eachValueSliderWritesItsOwnEntry() {
+  QFETCH(QString, slider);
+  QFETCH(QString, check);
+  QFETCH(QString, entry);
+  QFETCH(int, value);
+  QFETCH(QString, plain);
+  QFETCH(QString, ticked);
+  for (const bool tick : {false, true}) {
+    Form1 f;
+    const QString before = Plane(f);
+    if (tick) f.UserChecks(Named(f, check), true);
+    QCOMPARE(Plane(f), before);  // ticking alone changes nothing
+    f.UserScrolls(Named(f, slider), value);
+    QCOMPARE(TextOf(f, Named(f, entry)), tick ? ticked : plain);
+    QCOMPARE(f.CurrentCheck(), Named(f, check));
+    QCOMPARE(f.Direction(), !slider.startsWith("ABG"));
+    QVERIFY(f.LinesDrawn() >= 3);  // redrawn
+    // Every other entry of the slider's side still reads its start-up text.
+    const bool equation = !slider.startsWith("ABG");
+    for (int i = 0; i < 3; ++i) {
+      const Id other = equation ? form::ABC_TXT(i) : form::ABG_TXT(i);
+      if (other != Named(f, entry)) QCOMPARE(TextOf(f, other), QString(equation ? "1" : "-1"));
+    }
+    if (equation && entry != "D_TXT") QCOMPARE(TextOf(f, form::kD_TXT), QString("1"));
+  }
+}
+
+void FormCoreTest::scaleSliderRunsTheScaleFieldThenTheEquationButton() {
+  // Each handler as it ends, with the scale and the lines drawn so far.
+  QStringList ran;
+  Form1 f(1.0, [&](std::string_view handler, const Form1& form) {
+    ran << QString("%1 %2 %3")
+               .arg(QString::fromUtf8(handler.data(), int(handler.size())))
+               .arg(form.Scale())
+               .arg(form.LinesDrawn());
+  });
+  f.UserClicks(form::kABGtoABCD_BTN);
+  QCOMPARE(f.Direction(), false);
+  const std::uint64_t before = f.LinesDrawn();
+  ran.clear();
+  f.UserScrolls(form::kArea_VSB, 60);
+  // The scale field's handler ends before anything is drawn; then the equation is converted
+  // and drawn at the new scale, whatever the direction was.
+  QCOMPARE(ran, (QStringList{QString("MaxArea_TXT_Change 2.42 %1").arg(before),
+                             QString("Area_VSB_Change 2.42 %1").arg(before + 6)}));
+  QCOMPARE(TextOf(f, form::kMaxArea_TXT), QString("2.42"));
+  QCOMPARE(f.Direction(), true);
+
+  ran.clear();
+  f.UserTypes(form::kMaxArea_TXT, "0");
+  // Its put-back of 1 runs it once more, nested; nothing is drawn.
+  QCOMPARE(ran, (QStringList{"MaxArea_TXT_Change 1 12", "MaxArea_TXT_Change 1 12"}));
+  QCOMPARE(TextOf(f, form::kMaxArea_TXT), QString("1"));
+}
+
+void FormCoreTest::noHandlerWhileTheMessageIsUp() {
+  QStringList ran;
+  Form1 f(1.0, [&](std::string_view handler, const Form1&) {
+    ran << QString::fromUtf8(handler.data(), int(handler.size()));
+  });
+  f.UserTypes(form::ABC_TXT(0), "0");
+  f.UserClicks(form::kABCDtoABG_BTN);
+  QCOMPARE(MessageKind(f), QString("zero"));
+  ran.clear();
+  const QString before = Plane(f);
+  f.UserScrolls(form::ABC_HSB(1), 150);
+  f.UserClicks(form::kABGtoABCD_BTN);
+  f.UserPressesAccessKey('X');
+  f.UserTypes(form::ABC_TXT(1), "7");
+  f.UserChecks(form::ABC_CHK(1), true);
+  f.UserScrolls(form::color_HSB(0), 0);
+  QCOMPARE(ran, QStringList());
+  QCOMPARE(Plane(f), before);
+  QCOMPARE(f[form::ABC_HSB(1)].value, std::int16_t{100});
+  QCOMPARE(f[form::ABC_CHK(1)].value, std::int16_t{0});
+  QVERIFY(!f.Unloaded());
+  QCOMPARE(f.LinesDrawn(), std::uint64_t{0});
+  f.MessageClosed();
+  QCOMPARE(f.LinesDrawn(), std::uint64_t{6});
+  f.MessageClosed();  // a second close with no message up draws nothing
+  QCOMPARE(f.LinesDrawn(), std::uint64_t{6});
+  f.UserScrolls(form::ABC_HSB(1), 150);
+  QCOMPARE(TextOf(f, form::ABC_TXT(1)), QString("24.8744"));
+}
+
+void FormCoreTest::exitEndsAndNothingRunsAfter_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("exit button") << "click exit_BTN";
+  QTest::newRow("access key X") << "key x";
+  QTest::newRow("window frame") << "close";
+}
+
+void FormCoreTest::exitEndsAndNothingRunsAfter() {
+  QFETCH(QString, how);
+  Form1 f;
+  RunActs(f, how);
+  QVERIFY(f.Unloaded());
+  const QString before = Plane(f);
+  RunActs(f, "scroll ABC_HSB(0) 150; key E; click ABGtoABCD_BTN; type ABC_TXT(0) 9");
+  QCOMPARE(Plane(f), before);
+  QCOMPARE(f.LinesDrawn(), std::uint64_t{0});
+}
+
+void FormCoreTest::changedBitsAreTakenOnce() {
+  Form1 f;
+  for (int id = 0; id < form::kControlCount; ++id) f.TakeChanged(Id(id));
+  f.UserScrolls(form::ABC_HSB(0), 150);
+  QVERIFY(f.TakeChanged(form::ABC_TXT(0)) & form::kChangedText);
+  QVERIFY(f.TakeChanged(form::ABG_TXT(0)) & form::kChangedText);
+  QVERIFY(f.TakeChanged(form::kPicture1) & form::kChangedPicture);
+  QCOMPARE(f.TakeChanged(form::ABC_TXT(0)), 0u);
+  QCOMPARE(f.TakeChanged(form::ABC_TXT(1)), 0u);  // untouched
+  // A text the user typed is the face's already: the core marks it as unchanged.
+  f.UserTypes(form::ABC_TXT(1), "3");
+  QCOMPARE(f.TakeChanged(form::ABC_TXT(1)) & form::kChangedText, 0u);
+  f.UserScrolls(form::color_HSB(2), 0);
+  QVERIFY(f.TakeChanged(form::kTitle_LBL) & form::kChangedBackColor);
+  QCOMPARE(f[form::kTitle_LBL].backColor, Rgb(255, 255, 0));
+}
+
+void FormCoreTest::clearEmptiesThePicture() {
+  Form1 f;
+  f.UserClicks(form::kABCDtoABG_BTN);
+  const PixelBuffer& picture = f.Picture();
+  const auto drawn = [&picture] {
+    int n = 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) n += picture.Pixel(x, y) != picture.Background();
+    }
+    return n;
+  };
+  QVERIFY(drawn() > 100);
+  f.TakeChanged(form::kPicture1);
+  f.UserClicks(form::kCLS_BTN);
+  QCOMPARE(drawn(), 0);
+  QVERIFY(f.TakeChanged(form::kPicture1) & form::kChangedPicture);
+  f.UserScrolls(form::color_HSB(0), 0);
+  QCOMPARE(drawn(), 0);  // a colour bar draws nothing
+  f.UserPressesAccessKey('E');
+  QVERIFY(drawn() > 100);
+}
+
+void FormCoreTest::pictureFollowsTheDevicePixelRatio() {
+  Form1 one;
+  Form1 two(2.0);
+  QCOMPARE(one.Picture().LogicalWidth(), two.Picture().LogicalWidth());
+  QCOMPARE(two.Picture().Width(), 2 * one.Picture().Width());
+  QCOMPARE(two.Picture().DevicePixelRatio(), 2.0);
+}
+
+// The core has no silent no-op: an act on a control of the wrong kind is a fault of the face
+// and stops the program.
+void FormCoreTest::actsOnTheWrongKindOfControlStopTheProgram() {
+  QVERIFY(Aborts([] { Form1().UserTypes(form::kCLS_BTN, "1"); }));
+  QVERIFY(Aborts([] { Form1().UserScrolls(form::ABC_TXT(0), 1); }));
+  QVERIFY(Aborts([] { Form1().UserClicks(form::ABC_HSB(0)); }));
+  QVERIFY(Aborts([] { Form1().UserChecks(form::kD_TXT, true); }));
+  QVERIFY(!Aborts([] { Form1().UserScrolls(form::ABC_HSB(0), 1); }));
+}
+
+QTEST_APPLESS_MAIN(FormCoreTest)
+#include "test_form_core.moc"
