@@ -34,5 +34,6 @@ std::vector<Figure> SliderEventFigures(const Effort& effort);
 std::vector<Figure> TrailFigures(const Effort& effort);
 std::vector<Figure> NumberTextFigures(const Effort& effort);
 std::vector<Figure> IdleFigures(const Effort& effort);
+std::vector<Figure> LineFigures(const Effort& effort);
 
 }  // namespace tarvelo::bench

@@ -54,7 +54,9 @@ WindowLook ReadLook(const QWidget& window, const QImage& picture) {
       c.alignment = label->alignment();
     } else {
       c.kind = ControlLook::Kind::kPicture;
-      c.imageFormat = picture.format();
+      // The floor draws as fast as Qt can: into an image of the backing store's own format,
+      // whatever format the program's picture has.
+      c.imageFormat = QImage::Format_RGB32;
       c.imageSize = picture.size();
       c.imageFill = picture.pixelColor(0, 0);
     }

@@ -59,8 +59,8 @@ char AccessKeyOf(std::string_view caption) {
 
 }  // namespace
 
-Form1::Form1(double devicePixelRatio, HandlerTrace trace)
-    : picture_(kDrawingAreaSide, kDarkGrey, devicePixelRatio), trace_(std::move(trace)) {
+Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
+    : picture_(kDrawingAreaSide, kDarkGrey, devicePixelRatio, order), trace_(std::move(trace)) {
   // The stored description: kinds, names, a few looks and the focus order. Places, sizes,
   // ranges and captions come from the Load handler. Stored texts and captions never show.
   const auto make = [this](Id id, Kind kind, std::string name, std::string accessibleName,

@@ -38,8 +38,9 @@ using HandlerTrace = std::function<void(std::string_view handler, const Form1& f
 class Form1 {
  public:
   // Builds the controls from their stored description and runs the Load handler. The
-  // picture is held at the given device pixel ratio.
-  explicit Form1(double devicePixelRatio = 1.0, HandlerTrace trace = {});
+  // picture is held at the given device pixel ratio, its pixels in the face's byte order.
+  explicit Form1(double devicePixelRatio = 1.0, HandlerTrace trace = {},
+                 PixelOrder order = PixelOrder::kRgbx);
 
   // The controls, their stacking (back to front) and the keyboard focus order.
   const Control& operator[](Id id) const { return controls_[id]; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in an ordinary build with
 # warnings as errors (which also builds the benchmark program, without running it), and in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Last, checks the layout of the code.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the plain C++ layers
+# alone, without Qt. Last, checks the layout of the code.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" --tests --bench
@@ -21,6 +21,12 @@ run_build() {  # folder, extra CMake options...
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELO_BENCH=ON  # the benchmark is built, not run
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVELO_SANITIZE=ON
+
+# The plain C++ layers alone, where Qt cannot even be found: they must need none of it.
+echo "== build build-core (no Qt)"
+configure build-core -DTARVELO_WERROR=ON -DTARVELO_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
+  --no-warn-unused-cli
+cmake --build "$root/build-core" -j "$jobs"
 
 echo "== layout"
 cd "$root"

@@ -27,6 +27,8 @@
 #include "window/picture_box.h"
 #include "window/toolkit.h"
 
+Q_DECLARE_METATYPE(tarvelo::PixelOrder)
+
 using namespace tarvelo;
 using namespace tarvelo::testing;
 
@@ -479,8 +481,7 @@ void Form1Test::trailStaysUntilCleared() {
   w.form->showNormal();
   QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
   QCOMPARE(PixelAt(w.Image(), 211, 3500), yellow);
-  QImage screen = w.Get("Picture1")->grab().toImage();
-  QCOMPARE(screen.pixelColor(211 / 15, 3500 / 15), yellow);
+  QCOMPARE(PixelAt(w.Get("Picture1")->grab().toImage(), 211, 3500), yellow);
 
   const std::uint64_t lines = w.Lines();
   w.Click("CLS_BTN");
@@ -733,10 +734,15 @@ void Form1Test::windowShowsThePictureAfterEachRedraw() {
     QCoreApplication::sendPostedEvents();
     auto* screen = dynamic_cast<QImage*>(w.form->backingStore()->paintDevice());
     QVERIFY(screen);
-    const QRect area(picture->mapTo(w.form.get(), QPoint(0, 0)), picture->size());
-    const QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
-    const QImage expected =
-        w.Image().copy(QRect(QPoint(0, 0), picture->size())).convertToFormat(QImage::Format_RGB32);
+    // The backing store holds device pixels, as the picture does.
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect area(picture->mapTo(w.form.get(), QPoint(0, 0)) * ratio, picture->size() * ratio);
+    QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    QImage expected =
+        w.Image().copy(QRect(QPoint(0, 0), area.size())).convertToFormat(QImage::Format_RGB32);
+    expected.setDevicePixelRatio(1);
+    QCOMPARE(w.Image().devicePixelRatio(), ratio);
     QVERIFY2(shown == expected, qPrintable(QStringLiteral("after redraw %1").arg(step + 1)));
   }
 }
@@ -762,18 +768,23 @@ void Form1Test::colourToQt() {
 // without a copy.
 void Form1Test::pictureBoxShowsItsBufferInPlace_data() {
   QTest::addColumn<double>("ratio");
-  QTest::newRow("ratio 1") << 1.0;
-  QTest::newRow("ratio 1.25") << 1.25;
-  QTest::newRow("ratio 2") << 2.0;
+  QTest::addColumn<PixelOrder>("order");
+  QTest::addColumn<QImage::Format>("format");
+  QTest::newRow("ratio 1") << 1.0 << PixelOrder::kBgrx << QImage::Format_RGB32;
+  QTest::newRow("ratio 1.25") << 1.25 << PixelOrder::kBgrx << QImage::Format_RGB32;
+  QTest::newRow("ratio 2") << 2.0 << PixelOrder::kBgrx << QImage::Format_RGB32;
+  QTest::newRow("ratio 2, RGBX") << 2.0 << PixelOrder::kRgbx << QImage::Format_RGBX8888;
 }
 
 void Form1Test::pictureBoxShowsItsBufferInPlace() {
   QFETCH(double, ratio);
-  PixelBuffer buffer(kDrawingAreaSide, kDarkGrey, ratio);
+  QFETCH(PixelOrder, order);
+  QFETCH(QImage::Format, format);
+  PixelBuffer buffer(kDrawingAreaSide, kDarkGrey, ratio, order);
   PictureBox box(buffer);
   QCOMPARE(&box.Buffer(), &buffer);
   const QImage image = box.Image();
-  QCOMPARE(image.format(), QImage::Format_RGBX8888);
+  QCOMPARE(image.format(), format);
   QCOMPARE(image.constBits(), reinterpret_cast<const uchar*>(buffer.Data()));
   QCOMPARE(image.size(), QSize(buffer.Width(), buffer.Height()));
   QCOMPARE(image.devicePixelRatio(), ratio);

@@ -152,10 +152,12 @@ PixelRect Unite(const PixelRect& a, const PixelRect& b) {
   return {left, top, right - left, bottom - top};
 }
 
-PixelBuffer::PixelBuffer(int sideTwips, Colour background, double devicePixelRatio)
+PixelBuffer::PixelBuffer(int sideTwips, Colour background, double devicePixelRatio,
+                         PixelOrder order)
     : logicalWidth_((std::max(sideTwips, 0) + kTwipsPerPixel) / kTwipsPerPixel),
       logicalHeight_(logicalWidth_),
       ratio_(UsableRatio(devicePixelRatio)),
+      order_(order),
       width_(DeviceSide(logicalWidth_, ratio_)),
       height_(DeviceSide(logicalHeight_, ratio_)),
       background_(background & 0xFFFFFFu),

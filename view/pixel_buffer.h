@@ -9,10 +9,15 @@
 
 namespace tarvelo {
 
-// A pixel of the buffer holds the bytes R, G, B, A in memory order, so a colour
-// red + 256 * green + 65536 * blue is the pixel with 255 in its top byte.
 static_assert(std::endian::native == std::endian::little,
-              "a pixel is stored as the colour with 255 in its top byte: little-endian only");
+              "a pixel's bytes are laid out for a little-endian machine");
+
+// The order of a pixel's four bytes in memory; the fourth is always 255. Each face takes the
+// order its toolkit shows without converting.
+enum class PixelOrder : std::uint8_t {
+  kRgbx,  // R, G, B, 255: a browser's RGBA ImageData, Qt's Format_RGBX8888
+  kBgrx,  // B, G, R, 255: Qt's Format_RGB32, the format of its windows' backing stores
+};
 
 // A rectangle of device pixels: columns x to x + width - 1, rows y to y + height - 1.
 struct PixelRect {
@@ -35,8 +40,7 @@ PixelRect Unite(const PixelRect& a, const PixelRect& b);
 // device pixel (floor(x * ratio / 15), floor(y * ratio / 15)).
 //
 // Memory: one row after the other, Stride() pixels from one row to the next, each pixel a
-// 32-bit word that holds the bytes R, G, B and 255 in memory order (Qt's Format_RGBX8888,
-// a browser's RGBA ImageData).
+// 32-bit word that holds the bytes R, G, B and 255 in the buffer's PixelOrder.
 //
 // Lines are one device pixel wide, solid and not smoothed, drawn over what is there. The
 // pixels of a line from twips (x1, y1) to (x2, y2), with ends in the device pixels
@@ -59,7 +63,8 @@ class PixelBuffer : public LineSurface {
   static constexpr double kMaxDevicePixelRatio = 8;
 
   // A square buffer of `sideTwips` at the given device pixel ratio, cleared to `background`.
-  PixelBuffer(int sideTwips, Colour background, double devicePixelRatio = 1.0);
+  PixelBuffer(int sideTwips, Colour background, double devicePixelRatio = 1.0,
+              PixelOrder order = PixelOrder::kRgbx);
 
   void Line(float x1, float y1, float x2, float y2, Colour colour) override;
   void Clear() override;
@@ -81,24 +86,36 @@ class PixelBuffer : public LineSurface {
   // The pixels, row after row; valid until the pixel density changes.
   const std::uint32_t* Data() const { return pixels_.data(); }
   int Stride() const { return width_; }  // pixels from one row to the next
+  PixelOrder Order() const { return order_; }
   Colour Background() const { return background_; }
   // The colour of the device pixel in column x, row y (both inside the buffer).
   Colour Pixel(int x, int y) const {
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                   static_cast<std::size_t>(x)] &
-           0xFFFFFFu;
+    return ColourOf(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                            static_cast<std::size_t>(x)]);
   }
 
-  // A colour as the buffer stores it.
-  static constexpr std::uint32_t Stored(Colour colour) { return (colour & 0xFFFFFFu) | 0xFF000000u; }
+  // A colour as the buffer stores it, and back.
+  std::uint32_t Stored(Colour colour) const {
+    colour &= 0xFFFFFFu;
+    if (order_ == PixelOrder::kBgrx) colour = SwapRedBlue(colour);
+    return colour | 0xFF000000u;
+  }
+  Colour ColourOf(std::uint32_t stored) const {
+    stored &= 0xFFFFFFu;
+    return order_ == PixelOrder::kBgrx ? SwapRedBlue(stored) : stored;
+  }
 
  private:
   void DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, std::int64_t r2,
                   std::uint32_t value);
+  static constexpr std::uint32_t SwapRedBlue(std::uint32_t c) {
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+  }
 
   int logicalWidth_;
   int logicalHeight_;
   double ratio_;
+  PixelOrder order_;
   int width_;
   int height_;
   Colour background_;

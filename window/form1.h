@@ -66,7 +66,9 @@ class Form1 : public QWidget {
   void ShowMessage();
   void FitClientToOuterSize();
 
-  form::Form1 core_;
+  // The picture's pixels in the order of the window's backing store, so showing them is a
+  // plain copy.
+  form::Form1 core_{1.0, {}, PixelOrder::kBgrx};
   std::array<QWidget*, form::kControlCount> widgets_{};
   PictureBox* picture_ = nullptr;
   MessageBox messageBox_;
