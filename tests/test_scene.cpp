@@ -108,6 +108,7 @@ class TestScene : public QObject {
   void bufferKeepsLinesOnNewPixelRatio();
   void bufferDirtyAreaIsTheLine_data();
   void bufferDirtyAreaIsTheLine();
+  void bufferDirtyRectsPerLine();
   void sceneOnBuffer();
   void describeScene_data();
   void describeScene();
@@ -427,7 +428,9 @@ void TestScene::bufferDirtyAreaIsTheLine() {
   const PixelRect dirty = buffer.TakeDirty();
 
   // In device pixels: the box of the two end pixels, which a line never leaves.
-  const auto device = [dpr](double twips) { return static_cast<int>(std::floor(twips * dpr / 15)); };
+  const auto device = [dpr](double twips) {
+    return static_cast<int>(std::floor(twips * dpr / 15));
+  };
   const int left = std::min(device(from.x()), device(to.x()));
   const int top = std::min(device(from.y()), device(to.y()));
   const int right = std::max(device(from.x()), device(to.x()));
@@ -442,6 +445,28 @@ void TestScene::bufferDirtyAreaIsTheLine() {
   }
 
   QVERIFY(buffer.TakeDirty().Empty());
+}
+
+// Each line keeps a rectangle of its own, so that a face repaints the lines of a triangle
+// and not the box around it; many lines merge into one, and a clearing covers everything.
+void TestScene::bufferDirtyRectsPerLine() {
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, 1);
+  buffer.Line(0, 0, 1500, 0, kLineColour);           // pixels 0..100 of row 0
+  buffer.Line(6000, 6000, 6000, 6990, kLineColour);  // column 400, rows 400..466
+  QCOMPARE(buffer.TakeDirtyRects(), (std::vector<PixelRect>{{0, 0, 101, 1}, {400, 400, 1, 67}}));
+  QVERIFY(buffer.TakeDirtyRects().empty());
+
+  for (int i = 0; i <= int(PixelBuffer::kMaxDirtyRects); ++i) {
+    buffer.Line(float(15 * i), 15, float(15 * i), 15, kLineColour);  // pixel (i, 1)
+  }
+  QCOMPARE(buffer.TakeDirtyRects(),
+           (std::vector<PixelRect>{{0, 1, int(PixelBuffer::kMaxDirtyRects) + 1, 1}}));
+
+  buffer.Line(0, 0, 15, 0, kLineColour);
+  buffer.Clear();
+  buffer.Line(0, 0, 15, 0, kLineColour);
+  const int side = buffer.Width();
+  QCOMPARE(buffer.TakeDirtyRects(), (std::vector<PixelRect>{{0, 0, side, side}}));
 }
 
 void TestScene::sceneOnBuffer() {

@@ -184,7 +184,7 @@ void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, 
   if (c1 == c2 && r1 == r2) {
     if (c1 < 0 || r1 < 0 || c1 >= width_ || r1 >= height_) return;
     origin[r1 * width_ + c1] = value;
-    dirty_ = Unite(dirty_, {static_cast<int>(c1), static_cast<int>(r1), 1, 1});
+    AddDirty({static_cast<int>(c1), static_cast<int>(r1), 1, 1});
     return;
   }
   const bool across = std::abs(c2 - c1) >= std::abs(r2 - r1);
@@ -204,12 +204,12 @@ void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, 
   const PixelRect drawn =
       across ? PixelRect{majorLow, minorLow, majorHigh - majorLow + 1, minorHigh - minorLow + 1}
              : PixelRect{minorLow, majorLow, minorHigh - minorLow + 1, majorHigh - majorLow + 1};
-  dirty_ = Unite(dirty_, drawn);
+  AddDirty(drawn);
 }
 
 void PixelBuffer::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), Stored(background_));
-  dirty_ = {0, 0, width_, height_};
+  AllDirty();
 }
 
 void PixelBuffer::SetDevicePixelRatio(double devicePixelRatio) {
@@ -246,11 +246,29 @@ void PixelBuffer::SetDevicePixelRatio(double devicePixelRatio) {
   ratio_ = ratio;
   width_ = width;
   height_ = height;
-  dirty_ = {0, 0, width_, height_};
+  AllDirty();
+}
+
+void PixelBuffer::AddDirty(const PixelRect& rect) {
+  if (rect.Empty()) return;
+  if (dirty_.size() == 1 && dirty_[0] == PixelRect{0, 0, width_, height_}) return;
+  if (dirty_.size() < kMaxDirtyRects) {
+    dirty_.push_back(rect);
+    return;
+  }
+  PixelRect all = rect;
+  for (const PixelRect& r : dirty_) all = Unite(all, r);
+  dirty_.assign(1, all);
+}
+
+std::vector<PixelRect> PixelBuffer::TakeDirtyRects() {
+  return std::exchange(dirty_, {});
 }
 
 PixelRect PixelBuffer::TakeDirty() {
-  return std::exchange(dirty_, PixelRect{});
+  PixelRect all;
+  for (const PixelRect& r : TakeDirtyRects()) all = Unite(all, r);
+  return all;
 }
 
 }  // namespace tarvelo

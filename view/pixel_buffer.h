@@ -74,8 +74,13 @@ class PixelBuffer : public LineSurface {
   // pixel wide cannot fall between two pixels when the picture shrinks.
   void SetDevicePixelRatio(double devicePixelRatio);
 
-  // The device pixels changed since the last call (all of them after a clearing or a change
-  // of pixel density), then forgets them; an empty rectangle when nothing changed.
+  // The device pixels changed since the last call, then forgets them: a rectangle for each
+  // line drawn (so a face repaints the lines, not the box around a triangle), merged into one
+  // past kMaxDirtyRects; the whole buffer after a clearing or a change of pixel density; none
+  // when nothing changed.
+  static constexpr std::size_t kMaxDirtyRects = 16;
+  std::vector<PixelRect> TakeDirtyRects();
+  // The same as one rectangle around them all; an empty one when nothing changed.
   PixelRect TakeDirty();
 
   int Width() const { return width_; }  // device pixels
@@ -120,7 +125,10 @@ class PixelBuffer : public LineSurface {
   int height_;
   Colour background_;
   std::vector<std::uint32_t> pixels_;
-  PixelRect dirty_;
+  void AddDirty(const PixelRect& rect);
+  void AllDirty() { dirty_.assign(1, PixelRect{0, 0, width_, height_}); }
+
+  std::vector<PixelRect> dirty_;
 };
 
 }  // namespace tarvelo

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <cmath>
 
 #include "window/toolkit.h"
@@ -48,8 +49,11 @@ void PictureBox::Clear() {
 }
 
 void PictureBox::ShowChanges() {
-  const QRect area = LogicalArea(buffer_.TakeDirty(), buffer_.DevicePixelRatio());
-  if (!area.isEmpty()) update(area);
+  QRegion changed;
+  for (const PixelRect& rect : buffer_.TakeDirtyRects()) {
+    changed += LogicalArea(rect, buffer_.DevicePixelRatio());
+  }
+  if (!changed.isEmpty()) update(changed);
 }
 
 void PictureBox::FollowPixelRatio() {
@@ -62,10 +66,10 @@ void PictureBox::FollowPixelRatio() {
 }
 
 QImage PictureBox::Image() const {
-  QImage image(reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
-               static_cast<qsizetype>(buffer_.Stride()) * 4,
-               buffer_.Order() == PixelOrder::kBgrx ? QImage::Format_RGB32
-                                                    : QImage::Format_RGBX8888);
+  QImage image(
+      reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
+      static_cast<qsizetype>(buffer_.Stride()) * 4,
+      buffer_.Order() == PixelOrder::kBgrx ? QImage::Format_RGB32 : QImage::Format_RGBX8888);
   image.setDevicePixelRatio(buffer_.DevicePixelRatio());
   return image;
 }
