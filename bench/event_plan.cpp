@@ -1,11 +1,15 @@
 #include "bench/event_plan.h"
 
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 
 #include "bench/measure.h"
 #include "view/twips.h"
 #include "window/form1.h"
+#include "window/toolkit.h"
 
 namespace tarvelo::bench {
 namespace {
@@ -79,6 +83,20 @@ EventPlan RecordPlan(Form1& window) {
     plan.steps.push_back(std::move(step));
   }
   return plan;
+}
+
+void PaintLines(QImage& image, const std::vector<PlanLine>& lines) {
+  QPainter painter(&image);
+  painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
+  QPen pen;
+  pen.setCosmetic(true);
+  pen.setWidth(1);
+  pen.setCapStyle(Qt::SquareCap);
+  for (const PlanLine& line : lines) {
+    pen.setColor(ToQColor(line.colour));
+    painter.setPen(pen);
+    painter.drawLine(line.twips);
+  }
 }
 
 }  // namespace tarvelo::bench

@@ -13,6 +13,7 @@
 
 #include "view/scene.h"
 
+class QImage;
 class QScrollBar;
 
 namespace tarvelo {
@@ -54,6 +55,10 @@ void MoveToStart(Form1& window, const EventPlan& plan);
 
 // The part of the picture, in logical pixels, that a line drawn there can touch.
 QRect LinePixels(const QLineF& twips);
+
+// Draws the lines of a step into an image the way plain Qt does: one QPainter, a cosmetic pen
+// one pixel wide, twips scaled to pixels.
+void PaintLines(QImage& image, const std::vector<PlanLine>& lines);
 
 // The entry texts of a window, as EntryNames().
 std::vector<QString> EntryTexts(const QWidget& window);

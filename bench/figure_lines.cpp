@@ -3,15 +3,12 @@
 // toolkit's floor of the slider figure draws them.
 
 #include <QImage>
-#include <QPainter>
-#include <QPen>
 
 #include "bench/event_plan.h"
 #include "bench/figures.h"
 #include "bench/measure.h"
 #include "view/pixel_buffer.h"
 #include "view/projection.h"
-#include "view/twips.h"
 #include "window/form1.h"
 #include "window/toolkit.h"
 
@@ -38,19 +35,7 @@ std::vector<Figure> LineFigures(const Effort& effort) {
     }
     buffer.TakeDirty();
   };
-  const auto painter = [&image](const PlanStep& step) {
-    QPainter p(&image);
-    p.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-    QPen pen;
-    pen.setCosmetic(true);
-    pen.setWidth(1);
-    pen.setCapStyle(Qt::SquareCap);
-    for (const PlanLine& line : step.lines) {
-      pen.setColor(ToQColor(line.colour));
-      p.setPen(pen);
-      p.drawLine(line.twips);
-    }
-  };
+  const auto painter = [&image](const PlanStep& step) { PaintLines(image, step.lines); };
 
   // Each sample is one redraw's lines, repeated so that the clock's resolution does not count.
   constexpr int kRepeat = 20;

@@ -12,7 +12,6 @@
 #include <QBackingStore>
 #include <QLineEdit>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <cstdio>
 #include <map>
@@ -42,19 +41,7 @@ class Floor {
     slider_->setValue(step.position);
     for (int i : step.changed) entries_[i]->setText(step.texts[i]);
     PlainPicture& picture = *window_.Picture();
-    {
-      QPainter painter(&picture.Image());
-      painter.scale(1.0 / kTwipsPerPixel, 1.0 / kTwipsPerPixel);
-      QPen pen;
-      pen.setCosmetic(true);
-      pen.setWidth(1);
-      pen.setCapStyle(Qt::SquareCap);
-      for (const PlanLine& line : step.lines) {
-        pen.setColor(ToQColor(line.colour));
-        painter.setPen(pen);
-        painter.drawLine(line.twips);
-      }
-    }
+    PaintLines(picture.Image(), step.lines);
     for (const PlanLine& line : step.lines) picture.update(LinePixels(line.twips));
   }
 
