@@ -95,8 +95,8 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
   constexpr std::array<int, 3> kCrossCheckTab = {30, 25, 26};
   for (int i = 0; i < 3; ++i) {
     const std::string name = kCrossPointName[i];
-    make(ABG_HSB(i), Kind::kHScrollBar, Member("ABG_HSB", i),
-         "Cross point " + name + " slider", 5 + 2 * i);
+    make(ABG_HSB(i), Kind::kHScrollBar, Member("ABG_HSB", i), "Cross point " + name + " slider",
+         5 + 2 * i);
     Control* box = make(ABG_TXT(i), Kind::kTextBox, Member("ABG_TXT", i),
                         "Cross point " + name + ", on the " + kAxisLetter[i] + " axis", 6 + 2 * i);
     box->text = name;
