@@ -1,6 +1,7 @@
 # Runs the program once and checks how it ended. Used by CTest as
 #   cmake -DPROGRAM=... [-DRUN_AS=...] [-DARGS=a|b] [-DUNSET=VAR|...] [-DSET=VAR=value|...]
-#         -DEXIT=<status>|running [-DSTDOUT=regex] [-DSTDERR=regex] [-DNOT_STDERR=regex]
+#         -DEXIT=<status>|running [-DSTDOUT=regex] [-DSTDERR=regex] [-DNOT_STDOUT=regex]
+#         [-DNOT_STDERR=regex]
 #         -P expect_run.cmake
 # Lists are separated by "|".
 # RUN_AS starts the program through a link of that name, so that it is started under another
@@ -60,6 +61,9 @@ if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   list(APPEND failures "standard error does not match: ${STDERR}")
+endif()
+if(DEFINED NOT_STDOUT AND out MATCHES "${NOT_STDOUT}")
+  list(APPEND failures "standard output matches what it must not: ${NOT_STDOUT}")
 endif()
 if(DEFINED NOT_STDERR AND err MATCHES "${NOT_STDERR}")
   list(APPEND failures "standard error matches what it must not: ${NOT_STDERR}")
