@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
 # Usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]
-#   --tests    also what the tests need: clang-format, and the locale de_DE.UTF-8 (generated)
+#   --tests    also what the tests need: clang-format, Qt's Wayland plugin, and the locale
+#              de_DE.UTF-8 (generated)
 #   --package  also what building, checking and installing the Debian package needs
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 #   --bench    also Google Benchmark and taskset, for the benchmark program
@@ -20,6 +21,7 @@ for option in "$@"; do
       packages+=(
         clang-format         # the code's layout is checked
         locales              # a comma locale for the number text tests
+        qt6-wayland          # the program's start in a Wayland session is tested
       )
       ;;
     --package)
