@@ -62,7 +62,7 @@ class Form1 {
   // The user's own acts. Each runs the handlers it raises to their end. While a message is
   // up, or once the window is unloaded, they do nothing.
   void UserTypes(Id textBox, std::string_view text);  // the box's whole text after an edit
-  void UserScrolls(Id scrollBar, int value);  // a step, a key or a drag's release; clamped
+  void UserScrolls(Id scrollBar, int value);          // a step, a key or a drag's release; clamped
   void UserChecks(Id checkBox, bool ticked);
   void UserClicks(Id button);
   bool UserPressesAccessKey(char letter);  // Alt with a letter; true if a button took it

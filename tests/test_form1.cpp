@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,9 @@ class Form1Test : public QObject {
   void typedScale_data();
   void typedScale();
   void typedScaleDrawsNothing();
+  void scaleFieldLeavesThePutBackOneSelected_data();
+  void scaleFieldLeavesThePutBackOneSelected();
+  void pasteIsNeverCut();
   void colourBarSetsLineColourOnly();
   void trailStaysUntilCleared();
   void tabOrder();
@@ -443,6 +447,78 @@ void Form1Test::typedScaleDrawsNothing() {
   QCOMPARE(w.Lines(), std::uint64_t{6});
   const QColor yellow(255, 255, 0);
   QCOMPARE(PixelAt(w.Image(), 3500 - 329, 3500 + 120), yellow);  // (-0.1, 0, 0) on screen
+}
+
+// Keys for the field, written as a list: "^A" is Ctrl+A, "<BS>" BackSpace, "<End>" End,
+// anything else is typed as it stands.
+void TypeKeys(QWidget* field, const QStringList& keys) {
+  for (const QString& key : keys) {
+    if (key == QLatin1String("^A")) {
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    } else if (key == QLatin1String("<BS>")) {
+      QTest::keyClick(field, Qt::Key_Backspace);
+    } else if (key == QLatin1String("<End>")) {
+      QTest::keyClick(field, Qt::Key_End);
+    } else {
+      QTest::keyClicks(field, key);
+    }
+  }
+}
+
+void Form1Test::scaleFieldLeavesThePutBackOneSelected_data() {
+  QTest::addColumn<QStringList>("keys");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<double>("scale");
+  QTest::newRow("emptied: 1 put back, selected") << QStringList{"^A", "<BS>"} << "1"
+                                                 << "1" << 1.0;
+  QTest::newRow("the next digit replaces it") << QStringList{"^A", "<BS>", "5"} << "5"
+                                              << "" << 5.0;
+  QTest::newRow("so do the digits after it") << QStringList{"^A", "<BS>", "25"} << "25"
+                                             << "" << 25.0;
+  QTest::newRow("the last digit rubbed out: the next replaces it")
+      << QStringList{"<End>", "<BS>", "3"} << "3"
+      << "" << 3.0;
+  QTest::newRow("no number: 1 put back, selected") << QStringList{"^A", "x"} << "1"
+                                                   << "1" << 1.0;
+  // The selection is the box's own: a key that moves the cursor leaves the 1 to stand.
+  QTest::newRow("End, then a digit after the 1") << QStringList{"^A", "<BS>", "<End>", "0"} << "10"
+                                                 << "" << 10.0;
+}
+
+void Form1Test::scaleFieldLeavesThePutBackOneSelected() {
+  QFETCH(QStringList, keys);
+  QFETCH(QString, shown);
+  QFETCH(QString, selected);
+  QFETCH(double, scale);
+  Window w;
+  w.ShowActive();
+  auto* field = w.Get<QLineEdit>("MaxArea_TXT");
+  field->setFocus();
+  TypeKeys(field, keys);
+  QCOMPARE(field->text(), shown);
+  QCOMPARE(field->selectedText(), selected);
+  QCOMPARE(QString::fromStdString(w.form->Core()[form::kMaxArea_TXT].text), shown);
+  QCOMPARE(w.form->Scale(), scale);
+  QCOMPARE(w.Lines(), std::uint64_t{0});
+}
+
+// A text pasted into a box is kept whole, however long: 99,990 blanks and a 2 read as 2.
+void Form1Test::pasteIsNeverCut() {
+  Window w;
+  w.ShowActive();
+  const QString pasted = QString(99990, QLatin1Char(' ')) + QLatin1Char('2');
+  QApplication::clipboard()->setText(pasted);
+  QCOMPARE(QApplication::clipboard()->text(), pasted);
+  auto* box = w.Get<QLineEdit>("ABC_TXT(0)");
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(box->text(), pasted);
+  QCOMPARE(QString::fromStdString(w.form->Core()[form::ABC_TXT(0)].text), pasted);
+  QTest::keyClick(w.form->windowHandle(), Qt::Key_E, Qt::AltModifier);
+  QTRY_COMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("-0.5"));  // alpha = -d / a = -1 / 2
+  QCOMPARE(w.messages.size(), std::size_t{0});
 }
 
 void Form1Test::colourBarSetsLineColourOnly() {

@@ -427,7 +427,9 @@ void TestScene::bufferDirtyAreaIsTheLine() {
   const PixelRect dirty = buffer.TakeDirty();
 
   // In device pixels: the box of the two end pixels, which a line never leaves.
-  const auto device = [dpr](double twips) { return static_cast<int>(std::floor(twips * dpr / 15)); };
+  const auto device = [dpr](double twips) {
+    return static_cast<int>(std::floor(twips * dpr / 15));
+  };
   const int left = std::min(device(from.x()), device(to.x()));
   const int top = std::min(device(from.y()), device(to.y()));
   const int right = std::max(device(from.x()), device(to.x()));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,9 @@ void Form1::BuildWidgets() {
       case Kind::kTextBox: {
         auto* box = new FocusFramed<QLineEdit>(this);
         if (control.centred) box->setAlignment(Qt::AlignCenter);
+        // The box would cut a longer text, a paste too, without a word (32,767 characters by
+        // default): the core reads every text whole.
+        box->setMaxLength(std::numeric_limits<int>::max());
         widget = box;
         break;
       }
@@ -202,7 +206,9 @@ void Form1::Show(Id id, unsigned changed) {
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
   }
   if ((changed & form::kChangedText) && control.kind == Kind::kTextBox) {
-    SetText(static_cast<QLineEdit*>(widget), control.text);
+    auto* box = static_cast<QLineEdit*>(widget);
+    SetText(box, control.text);
+    if (control.textSelected) box->selectAll();
   }
   if (changed & form::kChangedValue) {
     if (auto* bar = qobject_cast<QScrollBar*>(widget)) {

@@ -62,10 +62,10 @@ void PictureBox::FollowPixelRatio() {
 }
 
 QImage PictureBox::Image() const {
-  QImage image(reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
-               static_cast<qsizetype>(buffer_.Stride()) * 4,
-               buffer_.Order() == PixelOrder::kBgrx ? QImage::Format_RGB32
-                                                    : QImage::Format_RGBX8888);
+  QImage image(
+      reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
+      static_cast<qsizetype>(buffer_.Stride()) * 4,
+      buffer_.Order() == PixelOrder::kBgrx ? QImage::Format_RGB32 : QImage::Format_RGBX8888);
   image.setDevicePixelRatio(buffer_.DevicePixelRatio());
   return image;
 }
