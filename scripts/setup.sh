@@ -11,6 +11,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
+  libqt6svg6                 # Qt's SVG image plugin: the build renders the icon with it
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
 tests=false

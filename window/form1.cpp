@@ -35,6 +35,14 @@ constexpr unsigned kEverything = ~0u;
 
 }  // namespace
 
+QIcon ProgramIcon() {
+  QIcon builtIn;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    builtIn.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
+  }
+  return QIcon::fromTheme(QStringLiteral("io.github.tarvelo.Tarvelo"), builtIn);
+}
+
 void ShowModalMessage(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(form::kProgramName), message,
                   QMessageBox::Ok, parent);
@@ -60,6 +68,7 @@ Form1::~Form1() = default;
 void Form1::BuildWidgets() {
   setObjectName(QStringLiteral("Form1"));
   setAccessibleName(QString::fromLatin1(form::kProgramName));
+  setWindowIcon(ProgramIcon());  // the message box, a window of its own, takes it too
   SetBackColor(this, core_.BackColor());
   setAutoFillBackground(true);
 
