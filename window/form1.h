@@ -70,6 +70,7 @@ class Form1 : public QWidget {
   void Show(form::Id id, unsigned changed);
   void ShowMessage();
   void FitClientToOuterSize();
+  void FitToChangedFrame();  // fits the client area again if the frame changed
 
   // The picture's pixels in the order of the window's backing store, so showing them is a
   // plain copy.
