@@ -1,17 +1,19 @@
-// Idle: for 5 seconds after start-up, and again after a redraw, the program must not wake
-// up at all: no timer, no polling, no posted work.
+// Idle: for a minute after start-up, and again after a redraw, the program must not wake up
+// of its own: no timer, no polling, no posted work of its own.
 //
-// The main thread runs its event loop for the 5 seconds, and three things are counted:
-// - how often the loop's event dispatcher woke up: it goes to sleep (aboutToBlock) once at
-//   the start and again after every wake-up but the one that ends it;
-// - every event delivered to any object (an application-wide event filter), so a timer or
-//   posted event shows by its type;
-// - how often each thread of the process went to sleep (voluntary context switches, from
-//   /proc), which also catches a thread that polls or sleeps in short steps outside the
-//   event loop.
-// The loop is ended by a helper thread that posts one quit after 5 seconds; that one
-// wake-up of the loop (its one delivered event, which is not counted, and the
-// main thread's first sleep) is taken off. The helper thread's own switches are not counted.
+// The main thread runs its event loop for the minute. Each time the loop's event dispatcher
+// wakes up (from `awake` until it goes to sleep again, `aboutToBlock`), every event it
+// delivers is noted (an application-wide event filter), by receiver class and type. A wake-up
+// whose every event goes to one of the toolkit's own caches, which empty themselves on a
+// timer a while after their last use (the pixmap cache about 30 s after the last paint, the
+// font cache every few minutes), is the toolkit's housekeeping: it is shown, not counted, as
+// whether it falls into the minute depends on what ran before. Every other wake-up counts,
+// also one that delivers nothing (a poll).
+// Besides, how often each thread of the process went to sleep (voluntary context switches,
+// from /proc) catches a thread that polls or sleeps in short steps outside the event loop;
+// the main thread's one sleep for each wake-up is taken off.
+// The loop is ended by a helper thread that posts one quit after the minute; that last
+// wake-up is not counted, nor are the helper thread's own switches.
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -24,12 +26,14 @@
 #include <QMetaEnum>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/event_plan.h"
 #include "bench/figures.h"
@@ -57,38 +61,79 @@ std::map<long, long> SwitchesByThread() {
   return switches;
 }
 
-// Counts the events delivered while it is installed, by receiver class and type, except
-// those for `skip`.
-class EventCount : public QObject {
+// The classes of the toolkit's own caches, whose timers are its housekeeping.
+bool IsToolkitHousekeeping(const QObject* receiver) {
+  const char* name = receiver->metaObject()->className();
+  return qstrcmp(name, "QPMCache") == 0 || qstrcmp(name, "QFontCache") == 0;
+}
+
+// What one wake-up of the dispatcher delivered.
+struct WakeUp {
+  std::map<std::pair<QString, int>, int> byKind;  // receiver class and event type
+  bool housekeepingOnly = true;
+  bool any = false;
+};
+
+// Notes the events delivered while it is installed, into the current wake-up, except those
+// for `skip`.
+class EventLog : public QObject {
  public:
   QObject* skip = nullptr;
-  std::map<std::pair<QString, int>, int> byKind;
-  int total = 0;
+  WakeUp current;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != skip) {
-      ++byKind[{QString::fromLatin1(watched->metaObject()->className()), event->type()}];
-      ++total;
+      ++current.byKind[{QString::fromLatin1(watched->metaObject()->className()), event->type()}];
+      current.any = true;
+      if (!IsToolkitHousekeeping(watched)) current.housekeepingOnly = false;
     }
     return false;
   }
 };
 
+void AddKinds(std::map<std::pair<QString, int>, int>& to,
+              const std::map<std::pair<QString, int>, int>& from) {
+  for (const auto& [kind, count] : from) to[kind] += count;
+}
+
+QString DescribeKinds(const std::map<std::pair<QString, int>, int>& byKind) {
+  QString text;
+  for (const auto& [kind, count] : byKind) {
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(kind.second);
+    text += QStringLiteral("%1%2x %3 to %4")
+                .arg(text.isEmpty() ? QString() : QStringLiteral(", "))
+                .arg(count)
+                .arg(type ? QLatin1String(type) : QLatin1String("an event"))
+                .arg(kind.first);
+  }
+  return text;
+}
+
 struct Idle {
-  int awakenings = 0;  // the dispatcher's, less the one that ends the loop
-  int events = 0;      // delivered, less the one that ends the loop
-  long switches = 0;   // of the process's threads, less the ending wake-up of the main thread
-  QString types;       // the events' types, if any
+  int wakeUps = 0;       // the program's: every wake-up but the toolkit's housekeeping
+  int events = 0;        // delivered in those
+  long switches = 0;     // beyond the main thread's one sleep for each wake-up
+  QString types;         // the events of the program's wake-ups, if any
+  int housekeeping = 0;  // the toolkit's housekeeping wake-ups, not counted
+  QString housekeepingTypes;
 };
 
 Idle MeasureIdle(std::chrono::milliseconds length) {
   QEventLoop loop;
-  EventCount events;
-  events.skip = &loop;
+  EventLog log;
+  log.skip = &loop;
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  // Each time the loop goes to sleep; after every wake-up but the last it sleeps again.
-  int sleeps = 0;
-  const auto asleep =
-      QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] { ++sleeps; });
+  std::vector<WakeUp> wakeUps;
+  bool awake = false;
+  const auto woke = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
+    if (awake) return;
+    awake = true;
+    log.current = WakeUp{};
+  });
+  const auto asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+    if (!awake) return;  // the first sleep of the loop
+    awake = false;
+    wakeUps.push_back(log.current);
+  });
 
   std::atomic<long> helperTid{0};
   std::atomic<bool> started{false};
@@ -102,47 +147,58 @@ Idle MeasureIdle(std::chrono::milliseconds length) {
   while (helperTid == 0) std::this_thread::yield();
   // A wake-up left from posting the last events would end the first wait at once.
   QCoreApplication::processEvents();
-  qApp->installEventFilter(&events);
+  const long mainTid = static_cast<long>(syscall(SYS_gettid));
+  qApp->installEventFilter(&log);
   before = SwitchesByThread();
   started = true;
-  loop.exec();
+  loop.exec();  // the quit is delivered in a wake-up that never goes back to sleep
   const std::map<long, long> after = SwitchesByThread();
-  qApp->removeEventFilter(&events);
+  qApp->removeEventFilter(&log);
+  QObject::disconnect(woke);
   QObject::disconnect(asleep);
   helper.join();
 
   Idle idle;
-  idle.awakenings = sleeps - 1;
-  idle.events = events.total;
+  std::map<std::pair<QString, int>, int> programKinds;
+  std::map<std::pair<QString, int>, int> housekeepingKinds;
+  for (const WakeUp& wakeUp : wakeUps) {
+    if (wakeUp.any && wakeUp.housekeepingOnly) {
+      ++idle.housekeeping;
+      AddKinds(housekeepingKinds, wakeUp.byKind);
+    } else {
+      ++idle.wakeUps;
+      for (const auto& [kind, count] : wakeUp.byKind) idle.events += count;
+      AddKinds(programKinds, wakeUp.byKind);
+    }
+  }
   for (const auto& [tid, count] : after) {
     if (tid == helperTid) continue;
     const auto was = before.find(tid);
     idle.switches += count - (was == before.end() ? 0 : was->second);
   }
-  // The main thread goes to sleep once when the loop starts waiting; the quit wakes it for
-  // good.
-  idle.switches -= 1;
-  for (const auto& [kind, count] : events.byKind) {
-    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(kind.second);
-    idle.types += QStringLiteral("%1%2x %3 to %4")
-                      .arg(idle.types.isEmpty() ? QString() : QStringLiteral(", "))
-                      .arg(count)
-                      .arg(type ? QLatin1String(type) : QLatin1String("an event"))
-                      .arg(kind.first);
-  }
+  // The main thread went to sleep when the loop started waiting and once after each wake-up
+  // but the last.
+  if (after.count(mainTid)) idle.switches -= 1 + static_cast<long>(wakeUps.size());
+  idle.types = DescribeKinds(programKinds);
+  idle.housekeepingTypes = DescribeKinds(housekeepingKinds);
   return idle;
 }
 
-Figure IdleFigure(const QString& when, const Idle& idle) {
+Figure IdleFigure(const QString& when, const QString& seconds, const Idle& idle) {
   Figure figure;
-  figure.name = QStringLiteral("wake-ups idle for 5 s %1").arg(when);
+  figure.name = QStringLiteral("the program's own wake-ups idle for %1 %2").arg(seconds, when);
   figure.goal = 0;
-  figure.ratio = idle.awakenings + idle.events + static_cast<double>(idle.switches);
-  figure.detail = QStringLiteral("loop woke %1x, %2 events delivered, %3 context switches")
-                      .arg(idle.awakenings)
+  figure.ratio = idle.wakeUps + static_cast<double>(std::max(0L, idle.switches));
+  figure.detail = QStringLiteral("loop woke %1x, %2 events delivered, %3 context switches more")
+                      .arg(idle.wakeUps)
                       .arg(idle.events)
                       .arg(idle.switches);
   if (!idle.types.isEmpty()) figure.detail += QStringLiteral(": ") + idle.types;
+  figure.detail += QStringLiteral("; the toolkit's housekeeping, not counted: %1")
+                       .arg(idle.housekeeping == 0 ? QStringLiteral("none")
+                                                   : QStringLiteral("%1 wake-ups, %2")
+                                                         .arg(idle.housekeeping)
+                                                         .arg(idle.housekeepingTypes));
   return figure;
 }
 
@@ -155,7 +211,7 @@ Figure IdleFigure(const QString& when, const Idle& idle) {
 // is a step of a value slider as a click makes it: the slider takes the focus, so no caret
 // blinks after it.
 std::vector<Figure> IdleFigures(const Effort& effort) {
-  const auto length = std::chrono::milliseconds(effort.scale < 1 ? 1000 : 5000);
+  const auto length = std::chrono::milliseconds(effort.scale < 1 ? 5000 : 60000);
   const QString seconds = QStringLiteral("%1 s").arg(static_cast<double>(length.count()) / 1000);
   const int flashTime = QApplication::cursorFlashTime();
 
@@ -180,17 +236,15 @@ std::vector<Figure> IdleFigures(const Effort& effort) {
   DeliverPosted();
   const Idle afterRedraw = MeasureIdle(length);
 
-  Figure first = IdleFigure(QStringLiteral("after start-up"), afterStart);
+  Figure first = IdleFigure(QStringLiteral("after start-up"), seconds, afterStart);
   first.detail += QStringLiteral(
                       "; with the caret blinking, in 1 s: loop woke %1x, %2 events, %3 "
-                      "context switches: %4")
-                      .arg(blinking.awakenings)
+                      "context switches more: %4")
+                      .arg(blinking.wakeUps)
                       .arg(blinking.events)
                       .arg(blinking.switches)
                       .arg(blinking.types.isEmpty() ? QStringLiteral("nothing") : blinking.types);
-  Figure second = IdleFigure(QStringLiteral("after a redraw"), afterRedraw);
-  first.name.replace(QStringLiteral("5 s"), seconds);
-  second.name.replace(QStringLiteral("5 s"), seconds);
+  Figure second = IdleFigure(QStringLiteral("after a redraw"), seconds, afterRedraw);
   return {first, second};
 }
 

@@ -103,6 +103,8 @@ struct Control {
   std::int16_t fontSize = 0;  // points; 0 is the toolkit's default
   std::string caption;        // label, button or check box; "&" marks a button's access key
   std::string text;           // a text box's text: the one store of it (UTF-8)
+  bool textSelected = false;  // the program selected the whole text it wrote, so that what
+                              // the user types next replaces it
   std::int16_t min = 0, max = 0, value = 0;  // a scroll bar's; a check box's value 0 or 1
   Colour backColor = 0;
   bool hasBackColor = false;  // false: the form's own

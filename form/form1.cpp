@@ -220,6 +220,7 @@ void Form1::SetText(Id id, std::string_view text) {
   Control& c = Edit(id, kChangedText);
   if (c.kind != Kind::kTextBox) Fault(c, "Text");
   c.text = text;
+  c.textSelected = false;
   RaiseChange(id);
 }
 
@@ -349,6 +350,7 @@ void Form1::UserTypes(Id textBox, std::string_view text) {
   if (c.kind != Kind::kTextBox) Fault(c, "typing");
   if (c.text == text) return;
   c.text = text;
+  c.textSelected = false;  // the user's edit: what stays selected is the face's
   RaiseChange(textBox);
 }
 
@@ -601,7 +603,11 @@ void Form1::Area_VSB_Change() {
 void Form1::MaxArea_TXT_Change() {
   const TypedScale typed = ReadTypedScale(Text(kMaxArea_TXT));
   Area_Width = typed.areaWidth;
-  if (typed.putBackOne) SetText(kMaxArea_TXT, WriteNumber(Area_Width));
+  if (typed.putBackOne) {
+    SetText(kMaxArea_TXT, WriteNumber(Area_Width));
+    // The 1 put back stands selected: the next digit the user types replaces it.
+    Edit(kMaxArea_TXT, kChangedText).textSelected = true;
+  }
 }
 
 void Form1::color_HSB_Change(int) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
 # Usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]
-#   --tests    also what the tests need: clang-format, and the locale de_DE.UTF-8 (generated)
+#   --tests    also what the tests need: clang-format, Qt's Wayland plugin, and the locale
+#              de_DE.UTF-8 (generated)
 #   --package  also what building, checking and installing the Debian package needs
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 #   --bench    also Google Benchmark and taskset, for the benchmark program
@@ -10,6 +11,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
+  libqt6svg6                 # Qt's SVG image plugin: the build renders the icon with it
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
 tests=false
@@ -20,6 +22,7 @@ for option in "$@"; do
       packages+=(
         clang-format         # the code's layout is checked
         locales              # a comma locale for the number text tests
+        qt6-wayland          # the program's start in a Wayland session is tested
       )
       ;;
     --package)

@@ -1,10 +1,14 @@
 # Runs the program once and checks how it ended. Used by CTest as
-#   cmake -DPROGRAM=... [-DRUN_AS=...] [-DARGS=a|b] [-DUNSET=VAR|...] [-DSET=VAR=value|...]
-#         -DEXIT=<status>|running [-DSTDOUT=regex] [-DSTDERR=regex] [-DNOT_STDERR=regex]
+#   cmake -DPROGRAM=... [-DRUN_AS=...] [-DWITHOUT_PLUGINS=regex -DQT_PLUGINS=folder] [-DARGS=a|b] [-DUNSET=VAR|...] [-DSET=VAR=value|...]
+#         -DEXIT=<status>|running [-DSTDOUT=regex] [-DSTDERR=regex] [-DNOT_STDOUT=regex]
+#         [-DNOT_STDERR=regex]
 #         -P expect_run.cmake
 # Lists are separated by "|".
 # RUN_AS starts the program through a link of that name, so that it is started under another
-# name. EXIT=running expects the program to be still running after a few seconds; it is then
+# name. WITHOUT_PLUGINS starts it as if the toolkit's plugins whose file names match were not
+# installed: the program is run from a hard link in a folder of its own, with a qt.conf beside
+# it that points the toolkit to a copy of its plugin folder QT_PLUGINS without them.
+# EXIT=running expects the program to be still running after a few seconds; it is then
 # stopped. Without it, a program that runs that long has failed.
 cmake_minimum_required(VERSION 3.25)
 
@@ -19,6 +23,28 @@ if(RUN_AS)
   string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" name "${RUN_AS}")
   string(REPLACE "<started-as>" "${name}" STDOUT "${STDOUT}")
   string(REPLACE "<started-as>" "${name}" STDERR "${STDERR}")
+endif()
+
+if(WITHOUT_PLUGINS)
+  string(MAKE_C_IDENTIFIER "${WITHOUT_PLUGINS}" id)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/without plugins ${id}")
+  file(REMOVE_RECURSE "${folder}")
+  file(MAKE_DIRECTORY "${folder}/plugins")
+  file(GLOB_RECURSE plugins RELATIVE "${QT_PLUGINS}" "${QT_PLUGINS}/*")
+  foreach(plugin IN LISTS plugins)
+    get_filename_component(name "${plugin}" NAME)
+    if(NOT name MATCHES "${WITHOUT_PLUGINS}")
+      get_filename_component(subfolder "${folder}/plugins/${plugin}" DIRECTORY)
+      file(MAKE_DIRECTORY "${subfolder}")
+      file(CREATE_LINK "${QT_PLUGINS}/${plugin}" "${folder}/plugins/${plugin}" SYMBOLIC)
+    endif()
+  endforeach()
+  file(WRITE "${folder}/qt.conf" "[Paths]\nPlugins = ${folder}/plugins\n")
+  get_filename_component(name "${program}" NAME)
+  # A hard link: the toolkit finds qt.conf beside the program as the system names it.
+  file(CREATE_LINK "${PROGRAM}" "${folder}/${name}" COPY_ON_ERROR)
+  set(program "${folder}/${name}")
+  unset(ENV{QT_PLUGIN_PATH})
 endif()
 
 string(REPLACE "|" ";" ARGS "${ARGS}")
@@ -60,6 +86,9 @@ if(DEFINED STDOUT AND NOT out MATCHES "${STDOUT}")
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   list(APPEND failures "standard error does not match: ${STDERR}")
+endif()
+if(DEFINED NOT_STDOUT AND out MATCHES "${NOT_STDOUT}")
+  list(APPEND failures "standard output matches what it must not: ${NOT_STDOUT}")
 endif()
 if(DEFINED NOT_STDERR AND err MATCHES "${NOT_STDERR}")
   list(APPEND failures "standard error matches what it must not: ${NOT_STDERR}")

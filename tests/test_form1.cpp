@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
@@ -54,6 +58,11 @@ class Form1Test : public QObject {
   void typedScale_data();
   void typedScale();
   void typedScaleDrawsNothing();
+  void scaleFieldLeavesThePutBackOneSelected_data();
+  void scaleFieldLeavesThePutBackOneSelected();
+  void pasteIsNeverCut();
+  void iconIsBuiltIn();
+  void iconComesFromTheThemeWhereInstalled();
   void colourBarSetsLineColourOnly();
   void trailStaysUntilCleared();
   void tabOrder();
@@ -443,6 +452,137 @@ void Form1Test::typedScaleDrawsNothing() {
   QCOMPARE(w.Lines(), std::uint64_t{6});
   const QColor yellow(255, 255, 0);
   QCOMPARE(PixelAt(w.Image(), 3500 - 329, 3500 + 120), yellow);  // (-0.1, 0, 0) on screen
+}
+
+// Keys for the field, written as a list: "^A" is Ctrl+A, "<BS>" BackSpace, "<End>" End,
+// anything else is typed as it stands.
+void TypeKeys(QWidget* field, const QStringList& keys) {
+  for (const QString& key : keys) {
+    if (key == QLatin1String("^A")) {
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    } else if (key == QLatin1String("<BS>")) {
+      QTest::keyClick(field, Qt::Key_Backspace);
+    } else if (key == QLatin1String("<End>")) {
+      QTest::keyClick(field, Qt::Key_End);
+    } else {
+      QTest::keyClicks(field, key);
+    }
+  }
+}
+
+void Form1Test::scaleFieldLeavesThePutBackOneSelected_data() {
+  QTest::addColumn<QStringList>("keys");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<double>("scale");
+  QTest::newRow("emptied: 1 put back, selected") << QStringList{"^A", "<BS>"} << "1"
+                                                 << "1" << 1.0;
+  QTest::newRow("the next digit replaces it") << QStringList{"^A", "<BS>", "5"} << "5"
+                                              << "" << 5.0;
+  QTest::newRow("so do the digits after it") << QStringList{"^A", "<BS>", "25"} << "25"
+                                             << "" << 25.0;
+  QTest::newRow("the last digit rubbed out: the next replaces it")
+      << QStringList{"<End>", "<BS>", "3"} << "3"
+      << "" << 3.0;
+  QTest::newRow("no number: 1 put back, selected") << QStringList{"^A", "x"} << "1"
+                                                   << "1" << 1.0;
+  // The selection is the box's own: a key that moves the cursor leaves the 1 to stand.
+  QTest::newRow("End, then a digit after the 1") << QStringList{"^A", "<BS>", "<End>", "0"} << "10"
+                                                 << "" << 10.0;
+}
+
+void Form1Test::scaleFieldLeavesThePutBackOneSelected() {
+  QFETCH(QStringList, keys);
+  QFETCH(QString, shown);
+  QFETCH(QString, selected);
+  QFETCH(double, scale);
+  Window w;
+  w.ShowActive();
+  auto* field = w.Get<QLineEdit>("MaxArea_TXT");
+  field->setFocus();
+  TypeKeys(field, keys);
+  QCOMPARE(field->text(), shown);
+  QCOMPARE(field->selectedText(), selected);
+  QCOMPARE(QString::fromStdString(w.form->Core()[form::kMaxArea_TXT].text), shown);
+  QCOMPARE(w.form->Scale(), scale);
+  QCOMPARE(w.Lines(), std::uint64_t{0});
+}
+
+// A text pasted into a box is kept whole, however long: 99,990 blanks and a 2 read as 2.
+void Form1Test::pasteIsNeverCut() {
+  Window w;
+  w.ShowActive();
+  const QString pasted = QString(99990, QLatin1Char(' ')) + QLatin1Char('2');
+  QApplication::clipboard()->setText(pasted);
+  QCOMPARE(QApplication::clipboard()->text(), pasted);
+  auto* box = w.Get<QLineEdit>("ABC_TXT(0)");
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(box->text(), pasted);
+  QCOMPARE(QString::fromStdString(w.form->Core()[form::ABC_TXT(0)].text), pasted);
+  QTest::keyClick(w.form->windowHandle(), Qt::Key_E, Qt::AltModifier);
+  QTRY_COMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("-0.5"));  // alpha = -d / a = -1 / 2
+  QCOMPARE(w.messages.size(), std::size_t{0});
+}
+
+// The window carries the project's icon (data/io.github.tarvelo.Tarvelo.svg) where no icon
+// theme holds it: on a grid of 128, a dark grey square with rounded corners, a white axis and
+// the triangle, filled in olive, at (80, 70).
+void Form1Test::iconIsBuiltIn() {
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  QIcon::setThemeSearchPaths({});
+  Window w;
+  QIcon::setThemeSearchPaths(searchPaths);
+  const QIcon icon = w.form->windowIcon();
+  QVERIFY(!icon.isNull());
+  for (const int size : {16, 32, 48, 64}) {  // the sizes a window manager asks for, unscaled
+    QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+  }
+  const QImage image = icon.pixmap(QSize(64, 64), 1.0).toImage();
+  QCOMPARE(image.size(), QSize(64, 64));
+  QCOMPARE(image.pixelColor(0, 0).alpha(), 0);  // the rounded corner
+  const auto near = [&image](int x, int y, QColor want) {
+    const QColor got = image.pixelColor(x, y);
+    QVERIFY2(std::abs(got.red() - want.red()) <= 8 && std::abs(got.green() - want.green()) <= 8 &&
+                 std::abs(got.blue() - want.blue()) <= 8 && got.alpha() == 255,
+             qPrintable(QStringLiteral("at %1, %2: %3, expected %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(got.name(QColor::HexArgb), want.name())));
+  };
+  near(32, 8, QColor(255, 255, 255));      // the vertical axis
+  near(40, 35, QColor(0x7d, 0x7d, 0x2a));  // the triangle's fill
+  near(8, 32, QColor(0x3f, 0x3f, 0x3f));   // the square
+}
+
+// Where the icon theme holds the program's icon, the window takes the theme's: here a theme
+// whose icon is plain blue.
+void Form1Test::iconComesFromTheThemeWhereInstalled() {
+  QTemporaryDir themes;
+  QVERIFY(themes.isValid());
+  const QDir hicolor(themes.filePath(QStringLiteral("hicolor")));
+  QVERIFY(hicolor.mkpath(QStringLiteral("32x32/apps")));
+  QFile index(hicolor.filePath(QStringLiteral("index.theme")));
+  QVERIFY(index.open(QIODevice::WriteOnly));
+  index.write(
+      "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
+      "[32x32/apps]\nSize=32\nType=Fixed\n");
+  index.close();
+  QImage blue(32, 32, QImage::Format_ARGB32);
+  blue.fill(QColor(0, 0, 255));
+  QVERIFY(blue.save(hicolor.filePath(QStringLiteral("32x32/apps/io.github.tarvelo.Tarvelo.png"))));
+
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString themeName = QIcon::themeName();
+  QIcon::setThemeSearchPaths({themes.path()});
+  QIcon::setThemeName(QStringLiteral("hicolor"));
+  Window w;
+  // The theme's icon is read when it is drawn: the theme stays until then.
+  const QImage image = w.form->windowIcon().pixmap(QSize(32, 32), 1.0).toImage();
+  QIcon::setThemeSearchPaths(searchPaths);
+  QIcon::setThemeName(themeName);
+  QCOMPARE(image.pixelColor(16, 16), QColor(0, 0, 255));
 }
 
 void Form1Test::colourBarSetsLineColourOnly() {

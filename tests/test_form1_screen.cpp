@@ -297,7 +297,7 @@ void Form1ScreenTest::programWrittenTextShowsItsStart() {
 }
 
 // The scale field puts 1 back into a field that reads as zero while the user types in it; the
-// typing goes on behind the 1, as in any text box.
+// 1 stands selected, so the typing goes on in its place, and the field shows the selection.
 void Form1ScreenTest::typingOnAfterTheScaleIsPutBack() {
   Window w;
   w.ShowActive();
@@ -306,9 +306,10 @@ void Form1ScreenTest::typingOnAfterTheScaleIsPutBack() {
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("0"));
   QCOMPARE(field->text(), QStringLiteral("1"));
+  QCOMPARE(field->selectedText(), QStringLiteral("1"));
   QTest::keyClicks(field, QStringLiteral("5"));
-  QCOMPARE(field->text(), QStringLiteral("15"));
-  QCOMPARE(w.form->Scale(), 15.0);
+  QCOMPARE(field->text(), QStringLiteral("5"));
+  QCOMPARE(w.form->Scale(), 5.0);
 }
 
 void Form1ScreenTest::focusIsVisible_data() {

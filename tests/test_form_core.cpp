@@ -85,6 +85,7 @@ QString MessageKind(const Form1& f) {
 //   colour=R,G,B        the line colour
 //   cross=A,B,C         the cross points the last redraw used
 //   unloaded=0|1
+//   selected=NAME,...|none  the boxes whose whole text the program left selected
 void Expect(const Form1& f, const QString& expectation) {
   const QString e = expectation.trimmed();
   const qsizetype is = e.indexOf('=');
@@ -117,6 +118,12 @@ void Expect(const Form1& f, const QString& expectation) {
              want);
   } else if (key == "unloaded") {
     QCOMPARE(QString::number(f.Unloaded() ? 1 : 0), want);
+  } else if (key == "selected") {
+    QStringList selected;
+    for (int id = 0; id < form::kControlCount; ++id) {
+      if (f[Id(id)].textSelected) selected << QString::fromStdString(f[Id(id)].name);
+    }
+    QCOMPARE(selected.isEmpty() ? QString("none") : selected.join(','), want);
   } else {
     QCOMPARE(TextOf(f, Named(f, key)), want);
   }
@@ -269,6 +276,10 @@ void FormCoreTest::acts_data() {
   QTest::newRow("a text that is no number reads 0")
       << "type D_TXT x; key E"
       << "ABG_TXT(0)=0; ABG_TXT(1)=0; ABG_TXT(2)=0; message=none";
+  // A text of any length is read whole: its blanks are passed over.
+  QTest::newRow("a long text is read whole")
+      << "type ABC_TXT(0) " + QString(99990, ' ') + "2; key E"
+      << "ABG_TXT(0)=-0.5; message=none";
   QTest::newRow("an empty text reads 0") << "type D_TXT \"\"; click ABCDtoABG_BTN"
                                          << "ABG_TXT(0)=0; message=none";
   QTest::newRow("typing alone changes nothing") << "type ABC_TXT(0) 5; type ABG_TXT(0) 7"
@@ -298,6 +309,22 @@ void FormCoreTest::acts_data() {
                                               << "MaxArea_TXT=100; scale=100";
   QTest::newRow("typed scale 0 puts 1 back") << "type MaxArea_TXT 0"
                                              << "MaxArea_TXT=1; scale=1; lines=0";
+  // The 1 put back stands selected, so that the next digit replaces it; a text the user
+  // types or the scale slider writes is not selected.
+  QTest::newRow("nothing selected at start-up") << ""
+                                                << "selected=none";
+  QTest::newRow("an emptied scale field: 1 put back, selected")
+      << "type MaxArea_TXT \"\""
+      << "MaxArea_TXT=1; scale=1; selected=MaxArea_TXT";
+  QTest::newRow("the next typed scale replaces the 1")
+      << "type MaxArea_TXT \"\"; type MaxArea_TXT 5"
+      << "MaxArea_TXT=5; scale=5; selected=none";
+  QTest::newRow("a typed scale that is no number: 1 put back, selected")
+      << "type MaxArea_TXT 7; type MaxArea_TXT x"
+      << "MaxArea_TXT=1; selected=MaxArea_TXT";
+  QTest::newRow("the scale slider writes its scale unselected")
+      << "type MaxArea_TXT 0; scroll Area_VSB 100"
+      << "MaxArea_TXT=100; selected=none";
   QTest::newRow("typed scale with more digits") << "type MaxArea_TXT 2.34567"
                                                 << "MaxArea_TXT=2.34567; scale=2.3457; lines=0";
   QTest::newRow("a typed negative scale acts as its size")

@@ -3,13 +3,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -34,11 +38,57 @@ constexpr unsigned kEverything = ~0u;
 
 }  // namespace
 
+QIcon ProgramIcon() {
+  QIcon builtIn;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    builtIn.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
+  }
+  return QIcon::fromTheme(QStringLiteral("io.github.tarvelo.Tarvelo"), builtIn);
+}
+
+namespace {
+
+// Whether the toolkit draws the windows' frames itself, as it does under Wayland where the
+// compositor leaves them to the program: then the window has a frame of its own.
+bool ToolkitDrawsFrames(const QWidget* window) {
+  const QWindow* handle = window ? window->window()->windowHandle() : nullptr;
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && handle &&
+         !handle->frameMargins().isNull();
+}
+
+// The message box. Where the toolkit draws the frames, its frame always has buttons to
+// minimise and maximise: the box has none of that frame then, and a line of its own instead.
+class PlainMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool framed = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QMessageBox::paintEvent(event);
+    if (!framed) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
+}  // namespace
+
 void ShowModalMessage(QWidget* parent, const QString& message) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(form::kProgramName), message,
-                  QMessageBox::Ok, parent);
-  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain OK, whatever the desktop's style
+  PlainMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(form::kProgramName), message,
+                      QMessageBox::Ok, parent);
+  // The box sets its window flags anew with its modality: the modality first.
   box.setWindowModality(Qt::ApplicationModal);
+  // A plain dialog of the window: a title and a close button, nothing to minimise or maximise.
+  if (ToolkitDrawsFrames(parent)) {
+    box.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    box.framed = true;
+  } else {
+    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+  }
+  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain OK, whatever the desktop's style
   box.exec();
 }
 
@@ -59,6 +109,7 @@ Form1::~Form1() = default;
 void Form1::BuildWidgets() {
   setObjectName(QStringLiteral("Form1"));
   setAccessibleName(QString::fromLatin1(form::kProgramName));
+  setWindowIcon(ProgramIcon());  // the message box, a window of its own, takes it too
   SetBackColor(this, core_.BackColor());
   setAutoFillBackground(true);
 
@@ -79,6 +130,9 @@ void Form1::BuildWidgets() {
       case Kind::kTextBox: {
         auto* box = new FocusFramed<QLineEdit>(this);
         if (control.centred) box->setAlignment(Qt::AlignCenter);
+        // The box would cut a longer text, a paste too, without a word (32,767 characters by
+        // default): the core reads every text whole.
+        box->setMaxLength(std::numeric_limits<int>::max());
         widget = box;
         break;
       }
@@ -202,7 +256,9 @@ void Form1::Show(Id id, unsigned changed) {
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
   }
   if ((changed & form::kChangedText) && control.kind == Kind::kTextBox) {
-    SetText(static_cast<QLineEdit*>(widget), control.text);
+    auto* box = static_cast<QLineEdit*>(widget);
+    SetText(box, control.text);
+    if (control.textSelected) box->selectAll();
   }
   if (changed & form::kChangedValue) {
     if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
@@ -254,11 +310,19 @@ void Form1::FitClientToOuterSize() {
          TwipsToPixels(core_.OuterSize().height) - frame.height());
 }
 
+void Form1::FitToChangedFrame() {
+  const QSize frame = frameGeometry().size() - geometry().size();
+  if (frame != frameApplied_ && !isMaximized() && !isFullScreen()) FitClientToOuterSize();
+}
+
+// The frame is known once the window is shown: an X11 window manager tells it with the move
+// that places the window; under Wayland the toolkit draws the frame itself, just after the
+// window is shown, and says nothing of it, so the frame is looked at once more then.
 bool Form1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    if (frame != frameApplied_ && !isMaximized() && !isFullScreen()) FitClientToOuterSize();
+  if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitToChangedFrame();
+  if (event->type() == QEvent::Show) {
+    QMetaObject::invokeMethod(this, &Form1::FitToChangedFrame, Qt::QueuedConnection);
   }
   return handled;
 }

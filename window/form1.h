@@ -9,6 +9,7 @@
 // user changes in a widget (a typed text, a slider's step, a tick) goes to the core at once,
 // and the widget then shows what the core made of it.
 
+#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -25,6 +26,10 @@ using MessageBox = std::function<void(const QString& message)>;
 
 // The modal message box: the message, one OK button, no icon.
 void ShowModalMessage(QWidget* parent, const QString& message);
+
+// The program's icon: the icon theme's, where the desktop's theme (or hicolor) holds it, the
+// one built into the program otherwise.
+QIcon ProgramIcon();
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -65,6 +70,7 @@ class Form1 : public QWidget {
   void Show(form::Id id, unsigned changed);
   void ShowMessage();
   void FitClientToOuterSize();
+  void FitToChangedFrame();  // fits the client area again if the frame changed
 
   // The picture's pixels in the order of the window's backing store, so showing them is a
   // plain copy.

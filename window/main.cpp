@@ -1,8 +1,6 @@
 // Tarvelo: study a plane in space, by its equation or by its cross points with the axes.
 
 #include <QApplication>
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -10,13 +8,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "window/command_line.h"
 #include "window/form1.h"
 
 namespace {
 
 constexpr char kApplicationName[] = "Tarvelo";
 constexpr char kDesktopFileName[] = "io.github.tarvelo.Tarvelo";
-constexpr int kUsageError = 2;  // the exit status of a wrong command line, as shells use it
 
 // The program as it was started, quoted for a shell where it needs to be.
 QString StartedAs(const char* argv0) {
@@ -79,54 +77,43 @@ void ExplainFailedStart(QtMsgType type, const QMessageLogContext& context, const
   startUpMessages << qFormatLogMessage(type, context, message);
 }
 
-// Answers --help and --version; any other argument is refused. Needs no display. Returns the
-// exit status.
-int AnswerCommandLine(int argc, char* argv[]) {
+// Answers --help, --help-all and --version, and refuses any argument that neither the program
+// nor the toolkit takes; needs no display. Returns the exit status, or -1 to open the window,
+// with `namesDisplay` set where the command line names the platform or display. The core
+// application takes its own options (the QML debugger's) off `argc` and `argv`.
+int AnswerCommandLine(int& argc, char* argv[], bool& namesDisplay) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QLatin1String(kApplicationName));
   QCoreApplication::setApplicationVersion(QStringLiteral(TARVELO_VERSION));
-
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(QStringLiteral(
-      "Study a plane in space: give it by its equation a*x + b*y + c*z + d = 0 or by its cross\n"
-      "points with the three axes, convert one into the other and draw it in an oblique view.\n"
-      "Started without arguments, Tarvelo opens its window."));
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Show this help and exit."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Show the version and exit."));
-  parser.addOption(help);
-  parser.addOption(version);
-
-  const QStringList arguments = QCoreApplication::arguments();
-  QString error;
-  if (!parser.parse(arguments)) {
-    error = parser.errorText();
-  } else if (!parser.positionalArguments().isEmpty()) {
-    error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
-  } else if (parser.isSet(help)) {
-    std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-    return EXIT_SUCCESS;
-  } else if (parser.isSet(version)) {
-    std::printf("%s %s\n", kApplicationName, TARVELO_VERSION);
-    return EXIT_SUCCESS;
-  } else {
-    error = QStringLiteral("Tarvelo takes no arguments other than --help and --version.");
+  const tarvelo::CommandLine line = tarvelo::ReadCommandLine(QCoreApplication::arguments());
+  switch (line.answer) {
+    case tarvelo::CommandLine::Answer::kStart:
+      namesDisplay = line.namesDisplay;
+      return -1;
+    case tarvelo::CommandLine::Answer::kHelp:
+    case tarvelo::CommandLine::Answer::kVersion:
+      std::fputs(line.text.toLocal8Bit().constData(), stdout);
+      return EXIT_SUCCESS;
+    case tarvelo::CommandLine::Answer::kRefuse:
+      break;
   }
   std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-               arguments.first().toLocal8Bit().constData(), error.toLocal8Bit().constData(),
-               StartedAs(argv[0]).toLocal8Bit().constData());
-  return kUsageError;
+               QCoreApplication::arguments().first().toLocal8Bit().constData(),
+               line.text.toLocal8Bit().constData(), StartedAs(argv[0]).toLocal8Bit().constData());
+  return tarvelo::kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc > 1) return AnswerCommandLine(argc, argv);
+  bool namesDisplay = false;
+  if (argc > 1) {
+    const int status = AnswerCommandLine(argc, argv, namesDisplay);
+    if (status >= 0) return status;
+  }
 
   startedAs = StartedAs(argv[0]);
-  if (!HasDisplay()) {
+  if (!namesDisplay && !HasDisplay()) {
     ExplainNoDisplay();
     return EXIT_FAILURE;
   }

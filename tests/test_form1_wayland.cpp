@@ -1,0 +1,77 @@
+// The main window under Wayland, in a compositor of its own (run_under_weston.sh): there the
+// toolkit draws the window's frame itself, and learns its size only once the window is shown.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "tests/form1_fixture.h"
+#include "window/form1.h"
+
+using namespace tarvelo;
+using namespace tarvelo::testing;
+
+class Form1WaylandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void outerSizeIncludesTheFrame();
+  void messageBoxIsAPlainDialogOfTheWindow();
+};
+
+void Form1WaylandTest::initTestCase() {
+  QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+}
+
+// The outer size is 12,000 by 8,500 twips, 800 by 567 pixels, frame included: the client area
+// is what the frame leaves of it.
+void Form1WaylandTest::outerSizeIncludesTheFrame() {
+  Window w;
+  w.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+  const QMargins frame = w.form->windowHandle()->frameMargins();
+  QVERIFY2(frame.top() > 0, "the toolkit draws a title bar");
+  QTRY_COMPARE(w.form->frameGeometry().size(), QSize(800, 567));
+  QCOMPARE(w.form->size(),
+           QSize(800 - frame.left() - frame.right(), 567 - frame.top() - frame.bottom()));
+  QCOMPARE(w.form->windowHandle()->frameGeometry().size(), QSize(800, 567));
+}
+
+// The real message box: a dialog of the window (its transient child), modal, with nothing to
+// minimise or maximise, neither asked of the desktop nor in a frame the toolkit draws.
+void Form1WaylandTest::messageBoxIsAPlainDialogOfTheWindow() {
+  Form1 form;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
+  bool seen = false;
+  QTimer::singleShot(0, &form, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    seen = true;
+    // Closed whatever the checks find, so the test never hangs in the box.
+    const auto close = qScopeGuard([box] { box->accept(); });
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(box->isModal());
+    const Qt::WindowFlags flags = box->windowHandle()->flags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(box->windowHandle()->transientParent(), form.windowHandle());
+    // The toolkit's own frame has both buttons, whatever the flags: the box has none of it.
+    QCOMPARE(box->windowHandle()->frameMargins(), QMargins());
+  });
+  QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
+  QVERIFY(seen);
+  QCOMPARE(form.LinesDrawn(), std::uint64_t{6});
+}
+
+QTEST_MAIN(Form1WaylandTest)
+#include "test_form1_wayland.moc"
