@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "window/look.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
 #include "window/wrap_button.h"
@@ -59,8 +61,10 @@ Form1::~Form1() = default;
 void Form1::BuildWidgets() {
   setObjectName(QStringLiteral("Form1"));
   setAccessibleName(QString::fromLatin1(form::kProgramName));
-  SetBackColor(this, core_.BackColor());
+  // The form's own colours and type, whatever the desktop's theme and font size.
+  setPalette(FormPalette(core_.BackColor()));
   setAutoFillBackground(true);
+  setFont(FormFont(QApplication::font(), this));
 
   for (int i = 0; i < form::kControlCount; ++i) {
     const Id id = Id(i);
@@ -77,8 +81,10 @@ void Form1::BuildWidgets() {
         widget = NewScrollBar(Qt::Vertical, this);
         break;
       case Kind::kTextBox: {
-        auto* box = new FocusFramed<QLineEdit>(this);
+        auto* box = new QLineEdit(this);
         if (control.centred) box->setAlignment(Qt::AlignCenter);
+        // A text wider than the box is set smaller, so that the box shows it whole.
+        connect(box, &QLineEdit::textChanged, box, [box] { FitText(box); });
         widget = box;
         break;
       }
@@ -90,14 +96,14 @@ void Form1::BuildWidgets() {
         break;
       }
       case Kind::kCheckBox:
-        widget = new FocusFramed<QCheckBox>(this);
+        widget = new QCheckBox(this);
         break;
       case Kind::kButton:
         // The conversion buttons' captions are longer than the button: they wrap.
         if (id == form::kABCDtoABG_BTN || id == form::kABGtoABCD_BTN) {
-          widget = new FocusFramed<WrapButton>(this);
+          widget = new WrapButton(this);
         } else {
-          widget = new FocusFramed<QPushButton>(this);
+          widget = new QPushButton(this);
         }
         break;
     }
@@ -105,6 +111,7 @@ void Form1::BuildWidgets() {
     widgets_[id] = widget;
   }
   for (Id id : form::Form1::StackingOrder()) widgets_[id]->raise();
+  focusFrames_ = new FocusFrames(this);
 
   setWindowTitle(FromModel(core_.Caption()));
   for (int i = 0; i < form::kControlCount; ++i) {
@@ -201,6 +208,7 @@ void Form1::Show(Id id, unsigned changed) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(caption);
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
   }
+  if (changed & (form::kChangedPlace | form::kChangedCaption)) FitText(widget);
   if ((changed & form::kChangedText) && control.kind == Kind::kTextBox) {
     SetText(static_cast<QLineEdit*>(widget), control.text);
   }
@@ -256,6 +264,10 @@ void Form1::FitClientToOuterSize() {
 
 bool Form1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
+  // What shows of a control that runs past the client area follows the area's size.
+  if (event->type() == QEvent::Resize) {
+    for (QWidget* widget : widgets_) FitText(widget);
+  }
   if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
     const QSize frame = frameGeometry().size() - geometry().size();
     if (frame != frameApplied_ && !isMaximized() && !isFullScreen()) FitClientToOuterSize();

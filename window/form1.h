@@ -19,6 +19,9 @@
 namespace tarvelo {
 
 class PictureBox;
+namespace toolkit {
+class FocusFrames;
+}
 
 // Shows the program's message; the window waits until it is closed.
 using MessageBox = std::function<void(const QString& message)>;
@@ -71,6 +74,7 @@ class Form1 : public QWidget {
   form::Form1 core_{1.0, {}, PixelOrder::kBgrx};
   std::array<QWidget*, form::kControlCount> widgets_{};
   PictureBox* picture_ = nullptr;
+  toolkit::FocusFrames* focusFrames_ = nullptr;  // over every control
   MessageBox messageBox_;
   bool showing_ = false;  // the face is writing into its widgets: their signals are its own
   QSize frameApplied_;    // frame size (outer minus client) the client size was fitted to

@@ -62,10 +62,10 @@ void PictureBox::FollowPixelRatio() {
 }
 
 QImage PictureBox::Image() const {
-  QImage image(reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
-               static_cast<qsizetype>(buffer_.Stride()) * 4,
-               buffer_.Order() == PixelOrder::kBgrx ? QImage::Format_RGB32
-                                                    : QImage::Format_RGBX8888);
+  QImage image(
+      reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
+      static_cast<qsizetype>(buffer_.Stride()) * 4,
+      buffer_.Order() == PixelOrder::kBgrx ? QImage::Format_RGB32 : QImage::Format_RGBX8888);
   image.setDevicePixelRatio(buffer_.DevicePixelRatio());
   return image;
 }
@@ -88,8 +88,6 @@ void PictureBox::paintEvent(QPaintEvent* event) {
                         shown.height() * ratio);
     painter.drawImage(QRectF(shown), image, source);
   }
-  painter.end();
-  if (hasFocus()) toolkit::DrawFocusFrame(this);
 }
 
 }  // namespace tarvelo
