@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <utility>
@@ -65,6 +67,8 @@ void Form1::BuildWidgets() {
   setPalette(FormPalette(core_.BackColor()));
   setAutoFillBackground(true);
   setFont(FormFont(QApplication::font(), this));
+  QStyle* style = ControlStyle(this);
+  const QPalette controlPalette = ControlPalette(core_.BackColor());
 
   for (int i = 0; i < form::kControlCount; ++i) {
     const Id id = Id(i);
@@ -108,6 +112,10 @@ void Form1::BuildWidgets() {
         break;
     }
     widget->setObjectName(QString::fromStdString(control.name));
+    if (control.kind != Kind::kLabel && control.kind != Kind::kPictureBox) {
+      widget->setStyle(style);
+      widget->setPalette(controlPalette);
+    }
     widgets_[id] = widget;
   }
   for (Id id : form::Form1::StackingOrder()) widgets_[id]->raise();
@@ -254,18 +262,69 @@ QSize Form1::OuterSizeTwips() const {
 }
 
 // The outer size includes the frame, which the desktop adds around the client area; the
-// client area is fitted once the frame is known.
+// client area is fitted once the frame is known. Where the window would not fit the screen's
+// available area, it takes that area, and the form scrolls inside it.
 void Form1::FitClientToOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
   frameApplied_ = frame;
-  resize(TwipsToPixels(core_.OuterSize().width) - frame.width(),
-         TwipsToPixels(core_.OuterSize().height) - frame.height());
+  const QSize client(TwipsToPixels(core_.OuterSize().width) - frame.width(),
+                     TwipsToPixels(core_.OuterSize().height) - frame.height());
+  QSize room = client;
+  if (const QScreen* screen = this->screen()) {
+    room = room.boundedTo(screen->availableGeometry().size() - frame);
+  }
+  ScrollForm(room != client, client);
+  resize(room);
+}
+
+// Moves the controls into a scrolled area of the client area's full size, or back onto the
+// window, keeping their order from back to front and the focus.
+void Form1::ScrollForm(bool scroll, QSize client) {
+  if (scroll == (scroller_ != nullptr)) {
+    if (content_) content_->resize(client);
+    return;
+  }
+  QWidget* focus = focusWidget();
+  QWidget* from = scroll ? static_cast<QWidget*>(this) : content_;
+  QWidget* to = this;
+  if (scroll) {
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    content_ = new QWidget;
+    content_->setPalette(palette());
+    content_->setAutoFillBackground(true);
+    content_->resize(client);
+    to = content_;
+  }
+  delete focusFrames_;
+  const QObjectList children = from->children();
+  for (QObject* child : children) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end()) continue;
+    widget->setParent(to);
+    widget->show();
+  }
+  focusFrames_ = new FocusFrames(to);
+  focusFrames_->show();
+  if (scroll) {
+    scroller_->setWidget(content_);
+    scroller_->setGeometry(rect());
+    scroller_->show();
+  } else {
+    delete scroller_;
+    scroller_ = nullptr;
+    content_ = nullptr;
+  }
+  SetTabOrder();
+  if (focus) focus->setFocus();
 }
 
 bool Form1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   // What shows of a control that runs past the client area follows the area's size.
   if (event->type() == QEvent::Resize) {
+    if (scroller_) scroller_->setGeometry(rect());
     for (QWidget* widget : widgets_) FitText(widget);
   }
   if (event->type() == QEvent::Show || event->type() == QEvent::Move) {

@@ -16,6 +16,8 @@
 
 #include "form/form1.h"
 
+class QScrollArea;
+
 namespace tarvelo {
 
 class PictureBox;
@@ -68,6 +70,7 @@ class Form1 : public QWidget {
   void Show(form::Id id, unsigned changed);
   void ShowMessage();
   void FitClientToOuterSize();
+  void ScrollForm(bool scroll, QSize client);
 
   // The picture's pixels in the order of the window's backing store, so showing them is a
   // plain copy.
@@ -75,6 +78,9 @@ class Form1 : public QWidget {
   std::array<QWidget*, form::kControlCount> widgets_{};
   PictureBox* picture_ = nullptr;
   toolkit::FocusFrames* focusFrames_ = nullptr;  // over every control
+  // Only where the window does not fit the screen: the controls on `content_`, scrolled.
+  QScrollArea* scroller_ = nullptr;
+  QWidget* content_ = nullptr;
   MessageBox messageBox_;
   bool showing_ = false;  // the face is writing into its widgets: their signals are its own
   QSize frameApplied_;    // frame size (outer minus client) the client size was fitted to

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -46,12 +48,33 @@ double AtLayoutDensity(const QWidget* control, double points) {
   return dpi > 0 ? points * kLayoutDpi / dpi : points;
 }
 
-// The part of a control that shows: inside the control and inside its parent, in the
-// control's coordinates.
+// The part of a control that shows: inside the control and inside its parent, less a band
+// along an edge that a control in front of it covers, in the control's coordinates.
 QRect Showing(const QWidget* control) {
   QRect shown = control->rect();
-  if (const QWidget* parent = control->parentWidget()) {
-    shown &= QRect(-control->pos(), parent->size());
+  const QWidget* parent = control->parentWidget();
+  if (!parent) return shown;
+  shown &= QRect(-control->pos(), parent->size());
+  const QObjectList& siblings = parent->children();
+  for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(control)) + 1; i < siblings.size();
+       ++i) {
+    const auto* front = qobject_cast<const QWidget*>(siblings[i]);
+    if (!front || front->isHidden() || front->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+      continue;
+    }
+    const QRect over = front->geometry().translated(-control->pos()) & shown;
+    if (over.isEmpty()) continue;
+    if (over.left() <= shown.left() && over.right() >= shown.right()) {
+      if (over.top() <= shown.top())
+        shown.setTop(over.bottom() + 1);
+      else if (over.bottom() >= shown.bottom())
+        shown.setBottom(over.top() - 1);
+    } else if (over.top() <= shown.top() && over.bottom() >= shown.bottom()) {
+      if (over.left() <= shown.left())
+        shown.setLeft(over.right() + 1);
+      else if (over.right() >= shown.right())
+        shown.setRight(over.left() - 1);
+    }
   }
   return shown;
 }
@@ -157,6 +180,22 @@ QPalette FormPalette(Colour back) {
   return palette;
 }
 
+QPalette ControlPalette(Colour back) {
+  QPalette palette = FormPalette(back);
+  const QColor outlineBase = ToQColor(back).darker(300);
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Window, outlineBase);
+  }
+  return palette;
+}
+
+QStyle* ControlStyle(QObject* owner) {
+  QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+  style->setParent(owner);
+  return style;
+}
+
 QFont FormFont(const QFont& desktop, const QWidget* form) {
   QFont font = desktop;
   font.setPointSizeF(AtLayoutDensity(form, kFormPoints));
@@ -168,6 +207,13 @@ void SetFullFontSize(QWidget* control, double points) {
 }
 
 void FitText(QWidget* control) {
+  // A text box lays its text out in what shows of it.
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    const QRect shown = Showing(box);
+    const QMargins covered(0, std::max(0, shown.top()), 0,
+                           std::max(0, box->height() - 1 - shown.bottom()));
+    if (box->textMargins() != covered) box->setTextMargins(covered);
+  }
   const double set = control->property(kFullPoints).toDouble();
   const double full = set > 0 ? set : kFormPoints;
   QFont font = control->font();
@@ -182,26 +228,29 @@ void FitText(QWidget* control) {
 }
 
 bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
-  // The box's frame, the margin it keeps on either side of the text and a little to spare
-  // (the cursor) come off its width; the text is centred in the rest of its height.
+  // Where the box draws its text: in its contents, less its text margins and a small margin
+  // on either side, the line centred in the height (as a line edit lays it out), clipped to
+  // the contents.
   constexpr int kSideMargin = 2;
-  constexpr int kSpare = 8;
-  constexpr int kTopMargin = 1;
-  const int frame =
-      box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
-  const QMargins margins = box->textMargins();
-  const QRect inner =
-      QRect(QPoint(0, 0), box->size())
-          .adjusted(frame + margins.left() + kSideMargin, frame + margins.top() + kTopMargin,
-                    -(frame + margins.right() + kSideMargin),
-                    -(frame + margins.bottom() + kTopMargin)) &
-      Showing(box);
+  constexpr int kSpare = 6;  // room for the cursor
+  QStyleOptionFrame panel;
+  panel.initFrom(box);
+  panel.rect = box->rect();
+  panel.lineWidth =
+      box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box) : 0;
+  panel.state |= QStyle::State_Sunken;
+  const QRect contents = box->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &panel, box)
+                             .marginsRemoved(box->textMargins()) &
+                         Showing(box);
   const QFontMetrics metrics(font, box);
-  if (metrics.horizontalAdvance(text) + kSpare > inner.width()) return false;
+  if (metrics.horizontalAdvance(text) + 2 * kSideMargin + kSpare > contents.width()) return false;
   if (text.isEmpty()) return true;
-  const int baseline = inner.top() + (inner.height() - metrics.height() + 1) / 2 + metrics.ascent();
+  const int line = std::max(metrics.boundingRect(text).height(), metrics.height());
+  const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
   const QRect ink = metrics.tightBoundingRect(text).translated(0, baseline);
-  return ink.top() >= inner.top() - kTopMargin && ink.bottom() <= inner.bottom() + kTopMargin;
+  // A pixel to spare above and below: the box clips a little inside its contents.
+  return ink.top() > contents.top() && ink.bottom() < contents.bottom();
 }
 
 // ---- The focus frame ---------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 #include "view/scene.h"
@@ -30,6 +31,15 @@ QColor TextColourOn(const QColor& back);
 // The form's palette: its back colour, black text, white boxes, and control parts (outlines,
 // tracks, arrows, the focus frame) dark enough to stand out from the form.
 QPalette FormPalette(Colour back);
+
+// The palette of the form's controls: the form's, except that their outlines (drawn by the
+// style a shade darker than the window colour) stand out from the form and from the lighter
+// tracks and boxes. Labels keep the form's.
+QPalette ControlPalette(Colour back);
+
+// The style the form's controls are drawn in: Qt's own, which draws every part in the
+// colours of the palette and gives scroll bars their arrows, whatever the desktop's style.
+QStyle* ControlStyle(QObject* owner);
 
 // The form's default font: the desktop's face at a size fixed to the layout, for `form`'s
 // screen.
