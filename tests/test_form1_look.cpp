@@ -290,7 +290,9 @@ void Form1LookTest::textsWhole() {
     QVERIFY2(whole.count > 0, qPrintable(what));
     QVERIFY2(std::abs(shown.extent.width() - whole.extent.width()) <= slack, qPrintable(what));
     QVERIFY2(std::abs(shown.extent.height() - whole.extent.height()) <= slack, qPrintable(what));
-    QVERIFY2(shown.count >= 0.9 * whole.count, qPrintable(what));
+    // A ratio that is not whole lays the ink on other pixels in a copy of another size.
+    const double share = shot.ratio == std::floor(shot.ratio) ? 0.9 : 0.8;
+    QVERIFY2(shown.count >= share * whole.count, qPrintable(what));
   }
 }
 
@@ -444,11 +446,12 @@ void Form1LookTest::fitsTheScreenOrScrolls() {
   while (control && !visited.contains(control)) {
     visited.insert(control);
     const QRect shown = Shown(control, w.form.get());
-    // Whole in view, or as much as the client area holds (a check box runs past it).
+    // In view, enough of it to work it: the scale slider may be taller than the screen, a
+    // check box runs past the client area.
     const QRect clientPart = Shown(control, control->parentWidget());
-    QVERIFY2(
-        shown.width() >= std::min(clientPart.width(), 40) && shown.height() == control->height(),
-        qPrintable(control->objectName()));
+    QVERIFY2(shown.width() >= std::min(clientPart.width(), 40) &&
+                 shown.height() >= std::min(clientPart.height(), 40),
+             qPrintable(control->objectName()));
     QTest::keyClick(control, Qt::Key_Tab);
     control = QApplication::focusWidget();
   }

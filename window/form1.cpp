@@ -296,6 +296,10 @@ void Form1::ScrollForm(bool scroll, QSize client) {
     content_->setAutoFillBackground(true);
     content_->resize(client);
     to = content_;
+    // The control that takes the focus comes into view, by Tab or by any other way.
+    connect(qApp, &QApplication::focusChanged, scroller_, [this](QWidget*, QWidget* now) {
+      if (scroller_ && now && content_->isAncestorOf(now)) scroller_->ensureWidgetVisible(now);
+    });
   }
   delete focusFrames_;
   const QObjectList children = from->children();
@@ -317,7 +321,10 @@ void Form1::ScrollForm(bool scroll, QSize client) {
     content_ = nullptr;
   }
   SetTabOrder();
-  if (focus) focus->setFocus();
+  if (focus) {
+    focus->setFocus();
+    if (scroller_) scroller_->ensureWidgetVisible(focus);
+  }
 }
 
 bool Form1::event(QEvent* event) {
