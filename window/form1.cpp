@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
@@ -10,6 +11,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "window/look.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
 #include "window/wrap_button.h"
@@ -110,8 +114,12 @@ void Form1::BuildWidgets() {
   setObjectName(QStringLiteral("Form1"));
   setAccessibleName(QString::fromLatin1(form::kProgramName));
   setWindowIcon(ProgramIcon());  // the message box, a window of its own, takes it too
-  SetBackColor(this, core_.BackColor());
+  // The form's own colours and type, whatever the desktop's theme and font size.
+  setPalette(FormPalette(core_.BackColor()));
   setAutoFillBackground(true);
+  setFont(FormFont(QApplication::font(), this));
+  QStyle* style = ControlStyle(this);
+  const QPalette controlPalette = ControlPalette(core_.BackColor());
 
   for (int i = 0; i < form::kControlCount; ++i) {
     const Id id = Id(i);
@@ -128,11 +136,13 @@ void Form1::BuildWidgets() {
         widget = NewScrollBar(Qt::Vertical, this);
         break;
       case Kind::kTextBox: {
-        auto* box = new FocusFramed<QLineEdit>(this);
+        auto* box = new QLineEdit(this);
         if (control.centred) box->setAlignment(Qt::AlignCenter);
         // The box would cut a longer text, a paste too, without a word (32,767 characters by
         // default): the core reads every text whole.
         box->setMaxLength(std::numeric_limits<int>::max());
+        // A text wider than the box is set smaller, so that the box shows it whole.
+        connect(box, &QLineEdit::textChanged, box, [box] { FitText(box); });
         widget = box;
         break;
       }
@@ -144,21 +154,26 @@ void Form1::BuildWidgets() {
         break;
       }
       case Kind::kCheckBox:
-        widget = new FocusFramed<QCheckBox>(this);
+        widget = new QCheckBox(this);
         break;
       case Kind::kButton:
         // The conversion buttons' captions are longer than the button: they wrap.
         if (id == form::kABCDtoABG_BTN || id == form::kABGtoABCD_BTN) {
-          widget = new FocusFramed<WrapButton>(this);
+          widget = new WrapButton(this);
         } else {
-          widget = new FocusFramed<QPushButton>(this);
+          widget = new QPushButton(this);
         }
         break;
     }
     widget->setObjectName(QString::fromStdString(control.name));
+    if (control.kind != Kind::kLabel && control.kind != Kind::kPictureBox) {
+      widget->setStyle(style);
+      widget->setPalette(controlPalette);
+    }
     widgets_[id] = widget;
   }
   for (Id id : form::Form1::StackingOrder()) widgets_[id]->raise();
+  focusFrames_ = new FocusFrames(this);
 
   setWindowTitle(FromModel(core_.Caption()));
   for (int i = 0; i < form::kControlCount; ++i) {
@@ -255,6 +270,7 @@ void Form1::Show(Id id, unsigned changed) {
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(caption);
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
   }
+  if (changed & (form::kChangedPlace | form::kChangedCaption)) FitText(widget);
   if ((changed & form::kChangedText) && control.kind == Kind::kTextBox) {
     auto* box = static_cast<QLineEdit*>(widget);
     SetText(box, control.text);
@@ -302,12 +318,69 @@ QSize Form1::OuterSizeTwips() const {
 }
 
 // The outer size includes the frame, which the desktop adds around the client area; the
-// client area is fitted once the frame is known.
+// client area is fitted once the frame is known. Where the window would not fit the screen's
+// available area, it takes that area, and the form scrolls inside it.
 void Form1::FitClientToOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
   frameApplied_ = frame;
-  resize(TwipsToPixels(core_.OuterSize().width) - frame.width(),
-         TwipsToPixels(core_.OuterSize().height) - frame.height());
+  const QSize client(TwipsToPixels(core_.OuterSize().width) - frame.width(),
+                     TwipsToPixels(core_.OuterSize().height) - frame.height());
+  QSize room = client;
+  if (const QScreen* screen = this->screen()) {
+    room = room.boundedTo(screen->availableGeometry().size() - frame);
+  }
+  ScrollForm(room != client, client);
+  resize(room);
+}
+
+// Moves the controls into a scrolled area of the client area's full size, or back onto the
+// window, keeping their order from back to front and the focus.
+void Form1::ScrollForm(bool scroll, QSize client) {
+  if (scroll == (scroller_ != nullptr)) {
+    if (content_) content_->resize(client);
+    return;
+  }
+  QWidget* focus = focusWidget();
+  QWidget* from = scroll ? static_cast<QWidget*>(this) : content_;
+  QWidget* to = this;
+  if (scroll) {
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    content_ = new QWidget;
+    content_->setPalette(palette());
+    content_->setAutoFillBackground(true);
+    content_->resize(client);
+    to = content_;
+    // The control that takes the focus comes into view, by Tab or by any other way.
+    connect(qApp, &QApplication::focusChanged, scroller_, [this](QWidget*, QWidget* now) {
+      if (scroller_ && now && content_->isAncestorOf(now)) scroller_->ensureWidgetVisible(now);
+    });
+  }
+  delete focusFrames_;
+  const QObjectList children = from->children();
+  for (QObject* child : children) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end()) continue;
+    widget->setParent(to);
+    widget->show();
+  }
+  focusFrames_ = new FocusFrames(to);
+  focusFrames_->show();
+  if (scroll) {
+    scroller_->setWidget(content_);
+    scroller_->setGeometry(rect());
+    scroller_->show();
+  } else {
+    delete scroller_;
+    scroller_ = nullptr;
+    content_ = nullptr;
+  }
+  SetTabOrder();
+  if (focus) {
+    focus->setFocus();
+    if (scroller_) scroller_->ensureWidgetVisible(focus);
+  }
 }
 
 void Form1::FitToChangedFrame() {
@@ -320,6 +393,11 @@ void Form1::FitToChangedFrame() {
 // window is shown, and says nothing of it, so the frame is looked at once more then.
 bool Form1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
+  // What shows of a control that runs past the client area follows the area's size.
+  if (event->type() == QEvent::Resize) {
+    if (scroller_) scroller_->setGeometry(rect());
+    for (QWidget* widget : widgets_) FitText(widget);
+  }
   if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitToChangedFrame();
   if (event->type() == QEvent::Show) {
     QMetaObject::invokeMethod(this, &Form1::FitToChangedFrame, Qt::QueuedConnection);

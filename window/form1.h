@@ -17,9 +17,14 @@
 
 #include "form/form1.h"
 
+class QScrollArea;
+
 namespace tarvelo {
 
 class PictureBox;
+namespace toolkit {
+class FocusFrames;
+}
 
 // Shows the program's message; the window waits until it is closed.
 using MessageBox = std::function<void(const QString& message)>;
@@ -71,12 +76,17 @@ class Form1 : public QWidget {
   void ShowMessage();
   void FitClientToOuterSize();
   void FitToChangedFrame();  // fits the client area again if the frame changed
+  void ScrollForm(bool scroll, QSize client);
 
   // The picture's pixels in the order of the window's backing store, so showing them is a
   // plain copy.
   form::Form1 core_{1.0, {}, PixelOrder::kBgrx};
   std::array<QWidget*, form::kControlCount> widgets_{};
   PictureBox* picture_ = nullptr;
+  toolkit::FocusFrames* focusFrames_ = nullptr;  // over every control
+  // Only where the window does not fit the screen: the controls on `content_`, scrolled.
+  QScrollArea* scroller_ = nullptr;
+  QWidget* content_ = nullptr;
   MessageBox messageBox_;
   bool showing_ = false;  // the face is writing into its widgets: their signals are its own
   QSize frameApplied_;    // frame size (outer minus client) the client size was fitted to

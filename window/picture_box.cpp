@@ -92,8 +92,6 @@ void PictureBox::paintEvent(QPaintEvent* event) {
                         shown.height() * ratio);
     painter.drawImage(QRectF(shown), image, source);
   }
-  painter.end();
-  if (hasFocus()) toolkit::DrawFocusFrame(this);
 }
 
 }  // namespace tarvelo

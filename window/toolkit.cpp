@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "view/twips.h"
+#include "window/look.h"
 
 namespace tarvelo::toolkit {
 namespace {
@@ -66,9 +67,9 @@ bool AlreadyShows(const QLineEdit* box, const Text& text) {
 // Home towards Min, down, Page Down and End towards Max, as the toolkit does; the left and
 // right arrows towards the left and right end of a horizontal bar (the toolkit's are the
 // other way round), of a vertical one towards Min and Max.
-class ScrollBar : public FocusFramed<QScrollBar> {
+class ScrollBar : public QScrollBar {
  public:
-  using FocusFramed<QScrollBar>::FocusFramed;
+  using QScrollBar::QScrollBar;
 
   // An arrow or trough held down repeats its step until the mouse is released. A modal box
   // keeps the release from this bar, so the press is ended here instead.
@@ -82,6 +83,15 @@ class ScrollBar : public FocusFramed<QScrollBar> {
   }
 
  protected:
+  // The style's bar, with an outline around it: its track then stands out from the form.
+  void paintEvent(QPaintEvent* event) override {
+    QScrollBar::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     const bool left = event->key() == Qt::Key_Left;
     if (!left && event->key() != Qt::Key_Right) return QScrollBar::keyPressEvent(event);
@@ -106,24 +116,14 @@ QRect PlaceTwips(const QWidget* control) {
 }
 
 void SetFontSize(QWidget* control, std::int16_t points) {
-  QFont font = control->font();
-  font.setPointSize(points);
-  control->setFont(font);
+  SetFullFontSize(control, points);
+  FitText(control);
 }
 
 namespace {
 
-// Whether the whole text surely fits in the box, with room to spare: the box's frame, text
-// margins and the small margin it keeps on either side of the text come off its width.
 bool FitsWhole(const QLineEdit* box, const QString& text) {
-  constexpr int kSideMargins = 2 * 2;
-  constexpr int kSpare = 8;
-  const int frame = box->hasFrame()
-                        ? 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box)
-                        : 0;
-  const QMargins margins = box->textMargins();
-  const int room = box->width() - frame - margins.left() - margins.right() - kSideMargins;
-  return QFontMetrics(box->font()).horizontalAdvance(text) + kSpare <= room;
+  return TextFitsBox(box, box->font(), text);
 }
 
 }  // namespace
@@ -148,26 +148,13 @@ void SetBackColor(QWidget* control, Colour colour) {
   const QColor back = ToQColor(colour);
   palette.setColor(QPalette::Window, back);
   // Keep a caption readable on any back colour.
-  const bool light = 299 * back.red() + 587 * back.green() + 114 * back.blue() >= 128000;
-  palette.setColor(QPalette::WindowText, light ? Qt::black : Qt::white);
+  palette.setColor(QPalette::WindowText, TextColourOn(back));
   control->setPalette(palette);
   control->setAutoFillBackground(true);
 }
 
 void EndPress(QWidget* control) {
   if (auto* bar = dynamic_cast<ScrollBar*>(control)) bar->EndPress();
-}
-
-void DrawFocusFrame(QWidget* control) {
-  QPainter painter(control);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(control->palette().color(QPalette::Highlight));
-  const QRect r = control->rect();
-  constexpr int kWidth = 2;
-  painter.drawRect(r.x(), r.y(), r.width(), kWidth);
-  painter.drawRect(r.x(), r.bottom() - kWidth + 1, r.width(), kWidth);
-  painter.drawRect(r.x(), r.y(), kWidth, r.height());
-  painter.drawRect(r.right() - kWidth + 1, r.y(), kWidth, r.height());
 }
 
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent) {

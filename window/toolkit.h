@@ -15,7 +15,6 @@
 #include "view/scene.h"
 
 class QLineEdit;
-class QPaintEvent;
 class QScrollBar;
 
 namespace tarvelo {
@@ -36,6 +35,8 @@ void Place(QWidget* control, int left, int top, int width, int height);
 // The control's place and size in twips, as last placed.
 QRect PlaceTwips(const QWidget* control);
 
+// Sets the control's font size in points of the layout's density (96 dots per inch, as the
+// twips), whatever the screen's; a text that would not fit its control is set smaller.
 void SetFontSize(QWidget* control, std::int16_t points);
 
 // Shows a text the program wrote in a text box. The box then shows the start of the text, a
@@ -47,29 +48,11 @@ void SetBackColor(QWidget* control, Colour colour);
 
 // A scroll bar as the program expects one: each arrow or trough click or key press moves it
 // by 1 and gives one change; a dragged thumb gives one change when released.
-// It shows the keyboard focus with a frame.
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
 
 // Ends a press of the mouse on a scroll bar's arrow or trough as a release would, so that it
 // stops repeating; the program calls it before a modal message takes the mouse away. Does
 // nothing to any other control, or when no such press is in progress.
 void EndPress(QWidget* control);
-
-// Paints the keyboard focus frame over a control: two pixels in the style's highlight colour
-// along its inner edges, so that nothing moves or changes size.
-void DrawFocusFrame(QWidget* control);
-
-// A control of kind Base that shows the focus frame while it has the keyboard focus.
-template <typename Base>
-class FocusFramed : public Base {
- public:
-  using Base::Base;
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    Base::paintEvent(event);
-    if (this->hasFocus()) DrawFocusFrame(this);
-  }
-};
 
 }  // namespace tarvelo::toolkit

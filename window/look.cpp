@@ -1,0 +1,318 @@
+#include "window/look.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QVariant>
+#include <algorithm>
+#include <cmath>
+
+#include "window/toolkit.h"
+#include "window/wrap_button.h"
+
+namespace tarvelo::toolkit {
+namespace {
+
+// The dots per inch the layout is drawn at: 15 twips to a pixel.
+constexpr double kLayoutDpi = 96.0;
+// The form's default font size, and the smallest a text is set at to make it fit, in points
+// at the layout's density.
+constexpr double kFormPoints = 9.0;
+constexpr double kSmallestPoints = 7.0;
+constexpr double kPointStep = 0.5;
+constexpr char kFullPoints[] = "tarveloFullFontPoints";
+
+double Luminance(const QColor& colour) {
+  const auto channel = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+// Points that come out at the layout's size of type on the control's screen, whatever its
+// dots per inch.
+double AtLayoutDensity(const QWidget* control, double points) {
+  const int dpi = control->logicalDpiY();
+  return dpi > 0 ? points * kLayoutDpi / dpi : points;
+}
+
+// The part of a control that shows: inside the control and inside its parent, less a band
+// along an edge that a control in front of it covers, in the control's coordinates.
+QRect Showing(const QWidget* control) {
+  QRect shown = control->rect();
+  const QWidget* parent = control->parentWidget();
+  if (!parent) return shown;
+  shown &= QRect(-control->pos(), parent->size());
+  const QObjectList& siblings = parent->children();
+  for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(control)) + 1; i < siblings.size();
+       ++i) {
+    const auto* front = qobject_cast<const QWidget*>(siblings[i]);
+    if (!front || front->isHidden() || front->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+      continue;
+    }
+    const QRect over = front->geometry().translated(-control->pos()) & shown;
+    if (over.isEmpty()) continue;
+    if (over.left() <= shown.left() && over.right() >= shown.right()) {
+      if (over.top() <= shown.top())
+        shown.setTop(over.bottom() + 1);
+      else if (over.bottom() >= shown.bottom())
+        shown.setBottom(over.top() - 1);
+    } else if (over.top() <= shown.top() && over.bottom() >= shown.bottom()) {
+      if (over.left() <= shown.left())
+        shown.setLeft(over.right() + 1);
+      else if (over.right() >= shown.right())
+        shown.setRight(over.left() - 1);
+    }
+  }
+  return shown;
+}
+
+QString WithoutMnemonic(QString text) {
+  // "&&" shows as one "&"; a single "&" underlines the next letter and takes no room.
+  text.replace(QLatin1String("&&"), QStringLiteral("\x1f"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x1f'), QLatin1Char('&'));
+  return text;
+}
+
+bool BoxFits(const QLineEdit* box, const QFont& font) {
+  return TextFitsBox(box, font, box->text());
+}
+
+bool CheckFits(const QCheckBox* check, const QFont& font) {
+  const QFontMetricsF metrics(font, check);
+  QStyleOptionButton option;
+  option.initFrom(check);
+  option.fontMetrics = QFontMetrics(font, check);
+  const QString text = WithoutMnemonic(check->text());
+  const QSize content(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
+                      static_cast<int>(std::ceil(metrics.height())));
+  const QSize needed =
+      check->style()->sizeFromContents(QStyle::CT_CheckBox, &option, content, check);
+  const QRect shown = Showing(check);
+  return needed.width() <= shown.width() && metrics.height() <= shown.height();
+}
+
+bool ButtonFits(const QPushButton* button, const QFont& font) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.features = QStyleOptionButton::None;
+  const QRect contents =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button) &
+      Showing(button);
+  const QFontMetricsF metrics(font, button);
+  int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+  if (qobject_cast<const WrapButton*>(button)) flags |= Qt::TextWordWrap;
+  const QRectF needed = metrics.boundingRect(QRectF(contents), flags, button->text());
+  return needed.width() <= contents.width() && needed.height() <= contents.height();
+}
+
+bool LabelFits(const QLabel* label, const QFont& font) {
+  const QRect contents = label->contentsRect() & Showing(label);
+  const QFontMetricsF metrics(font, label);
+  const QRectF needed = metrics.boundingRect(label->text());
+  return needed.width() + 2 <= contents.width() && metrics.height() <= contents.height();
+}
+
+bool Fits(const QWidget* control, const QFont& font) {
+  if (auto* box = qobject_cast<const QLineEdit*>(control)) return BoxFits(box, font);
+  if (auto* check = qobject_cast<const QCheckBox*>(control)) return CheckFits(check, font);
+  if (auto* button = qobject_cast<const QPushButton*>(control)) return ButtonFits(button, font);
+  if (auto* label = qobject_cast<const QLabel*>(control)) return LabelFits(label, font);
+  return true;
+}
+
+}  // namespace
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextColourOn(const QColor& back) {
+  return Contrast(back, Qt::black) >= Contrast(back, Qt::white) ? QColor(Qt::black)
+                                                                : QColor(Qt::white);
+}
+
+QPalette FormPalette(Colour back) {
+  const QColor form = ToQColor(back);
+  const QColor text = TextColourOn(form);
+  // Outlines and arrows: dark enough for 3:1 on the form and on the lighter buttons.
+  const QColor outline = form.darker(250);
+  const QColor highlight(0, 48, 140);
+  QPalette palette;
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Window, form);
+    palette.setColor(group, QPalette::WindowText, text);
+    palette.setColor(group, QPalette::Base, Qt::white);
+    palette.setColor(group, QPalette::AlternateBase, form.lighter(115));
+    palette.setColor(group, QPalette::Text, Qt::black);
+    palette.setColor(group, QPalette::PlaceholderText, outline);
+    palette.setColor(group, QPalette::Button, form.lighter(112));
+    palette.setColor(group, QPalette::ButtonText, Qt::black);
+    palette.setColor(group, QPalette::BrightText, Qt::white);
+    palette.setColor(group, QPalette::Light, Qt::white);
+    palette.setColor(group, QPalette::Midlight, form.lighter(115));
+    palette.setColor(group, QPalette::Mid, form.darker(150));
+    palette.setColor(group, QPalette::Dark, outline);
+    palette.setColor(group, QPalette::Shadow, Qt::black);
+    palette.setColor(group, QPalette::Highlight, highlight);
+    palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    palette.setColor(group, QPalette::Link, highlight);
+    palette.setColor(group, QPalette::LinkVisited, highlight.darker(130));
+    palette.setColor(group, QPalette::ToolTipBase, Qt::white);
+    palette.setColor(group, QPalette::ToolTipText, Qt::black);
+  }
+  return palette;
+}
+
+QPalette ControlPalette(Colour back) {
+  QPalette palette = FormPalette(back);
+  const QColor outlineBase = ToQColor(back).darker(300);
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Window, outlineBase);
+  }
+  return palette;
+}
+
+QStyle* ControlStyle(QObject* owner) {
+  QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+  style->setParent(owner);
+  return style;
+}
+
+QFont FormFont(const QFont& desktop, const QWidget* form) {
+  QFont font = desktop;
+  font.setPointSizeF(AtLayoutDensity(form, kFormPoints));
+  return font;
+}
+
+void SetFullFontSize(QWidget* control, double points) {
+  control->setProperty(kFullPoints, points);
+}
+
+void FitText(QWidget* control) {
+  // A text box lays its text out in what shows of it.
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    const QRect shown = Showing(box);
+    const QMargins covered(0, std::max(0, shown.top()), 0,
+                           std::max(0, box->height() - 1 - shown.bottom()));
+    if (box->textMargins() != covered) box->setTextMargins(covered);
+  }
+  const double set = control->property(kFullPoints).toDouble();
+  const double full = set > 0 ? set : kFormPoints;
+  QFont font = control->font();
+  double points = full;
+  for (; points > kSmallestPoints; points -= kPointStep) {
+    font.setPointSizeF(AtLayoutDensity(control, points));
+    if (Fits(control, font)) break;
+  }
+  points = std::max(points, kSmallestPoints);
+  font.setPointSizeF(AtLayoutDensity(control, points));
+  if (font != control->font()) control->setFont(font);
+}
+
+bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
+  // Where the box draws its text: in its contents, less its text margins and a small margin
+  // on either side, the line centred in the height (as a line edit lays it out), clipped to
+  // the contents.
+  constexpr int kSideMargin = 2;
+  constexpr int kSpare = 6;  // room for the cursor
+  QStyleOptionFrame panel;
+  panel.initFrom(box);
+  panel.rect = box->rect();
+  panel.lineWidth =
+      box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, box) : 0;
+  panel.state |= QStyle::State_Sunken;
+  const QRect contents = box->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &panel, box)
+                             .marginsRemoved(box->textMargins()) &
+                         Showing(box);
+  const QFontMetrics metrics(font, box);
+  if (metrics.horizontalAdvance(text) + 2 * kSideMargin + kSpare > contents.width()) return false;
+  if (text.isEmpty()) return true;
+  const int line = std::max(metrics.boundingRect(text).height(), metrics.height());
+  const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
+  const QRect ink = metrics.tightBoundingRect(text).translated(0, baseline);
+  // A pixel to spare above and below: the box clips a little inside its contents.
+  return ink.top() > contents.top() && ink.bottom() < contents.bottom();
+}
+
+// ---- The focus frame ---------------------------------------------------------------------
+
+FocusFrames::FocusFrames(QWidget* parent) : QWidget(parent) {
+  setObjectName(QString());
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(parent->rect());
+  parent->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &FocusFrames::FocusMoved);
+  raise();
+}
+
+QWidget* FocusFrames::Framed() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus == parentWidget() || !parentWidget()->isAncestorOf(focus)) return nullptr;
+  return focus;
+}
+
+QRect FocusFrames::FrameRect(const QWidget* control) const {
+  const QRect place(control->mapTo(parentWidget(), QPoint(0, 0)), control->size());
+  return place & parentWidget()->rect();
+}
+
+void FocusFrames::FocusMoved(QWidget*, QWidget*) {
+  QWidget* now = Framed();
+  if (framed_) update(FrameRect(framed_));
+  framed_ = now;
+  if (now) {
+    raise();
+    update(FrameRect(now));
+  }
+}
+
+bool FocusFrames::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget()) {
+    if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    if (event->type() == QEvent::ChildAdded) raise();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FocusFrames::paintEvent(QPaintEvent*) {
+  const QWidget* framed = Framed();
+  if (!framed || !framed->isVisible()) return;
+  const QRect r = FrameRect(framed);
+  if (r.isEmpty()) return;
+  QPainter painter(this);
+  const QPalette& colours = parentWidget()->palette();
+  constexpr int kWidth = 2;
+  const auto ring = [&painter, &r](int inset, int width, const QColor& colour) {
+    const QRect in = r.adjusted(inset, inset, -inset, -inset);
+    if (in.width() <= 2 * width || in.height() <= 2 * width) return;
+    painter.fillRect(QRect(in.left(), in.top(), in.width(), width), colour);
+    painter.fillRect(QRect(in.left(), in.bottom() - width + 1, in.width(), width), colour);
+    painter.fillRect(QRect(in.left(), in.top(), width, in.height()), colour);
+    painter.fillRect(QRect(in.right() - width + 1, in.top(), width, in.height()), colour);
+  };
+  ring(0, kWidth, colours.color(QPalette::Highlight));
+  ring(kWidth, 1, colours.color(QPalette::HighlightedText));
+}
+
+}  // namespace tarvelo::toolkit

@@ -1,0 +1,87 @@
+#pragma once
+
+// How the window looks on any desktop: its colours, its type and the keyboard focus frame.
+//
+// Colours: the form sets its own palette, derived from its back colour, so that a dark desktop
+// theme cannot put light text on the light form. Type: the form's default font has the
+// desktop's face at a size fixed to the layout (as the twips are), so that the desktop's font
+// size cannot push a caption out of its control; larger text comes from the desktop's scale,
+// which scales the whole window alike. A text too wide for the part of its control that shows
+// is set smaller until it fits.
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+#include "view/scene.h"
+
+class QLineEdit;
+
+namespace tarvelo::toolkit {
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+double Contrast(const QColor& a, const QColor& b);
+
+// Black or white, whichever reads better on `back`: at least 4.5:1 on any colour.
+QColor TextColourOn(const QColor& back);
+
+// The form's palette: its back colour, black text, white boxes, and control parts (outlines,
+// tracks, arrows, the focus frame) dark enough to stand out from the form.
+QPalette FormPalette(Colour back);
+
+// The palette of the form's controls: the form's, except that their outlines (drawn by the
+// style a shade darker than the window colour) stand out from the form and from the lighter
+// tracks and boxes. Labels keep the form's.
+QPalette ControlPalette(Colour back);
+
+// The style the form's controls are drawn in: Qt's own, which draws every part in the
+// colours of the palette and gives scroll bars their arrows, whatever the desktop's style.
+QStyle* ControlStyle(QObject* owner);
+
+// The form's default font: the desktop's face at a size fixed to the layout, for `form`'s
+// screen.
+QFont FormFont(const QFont& desktop, const QWidget* form);
+
+// Whether `text` fits whole in the text box at `font`, with room to spare for the cursor.
+bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text);
+
+// The font size the program set for a control, in points; 0 for the form's default.
+void SetFullFontSize(QWidget* control, double points);
+
+// Sets the control's font to the largest size, up to the one the program set, at which its
+// text (caption, or a text box's text) fits the part of the control that shows: inside the
+// control and inside its parent. A text that fits nowhere above the smallest readable size
+// keeps that size.
+void FitText(QWidget* control);
+
+// Paints the frame of the keyboard focus over every control of its parent: a widget on top of
+// all of them, as large as the parent, that takes no input. The frame of the focused control
+// is drawn where the control shows in the parent, so that it is whole on a control that runs
+// past the parent's edge or lies partly under another one. Two pixels in the highlight
+// colour, one in the highlighted-text colour inside them, so that it stands out on light and
+// dark ground alike.
+class FocusFrames : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FocusFrames(QWidget* parent);
+
+  // The rectangle the frame of `control` takes, in the parent's coordinates; empty when the
+  // control shows nowhere in the parent.
+  QRect FrameRect(const QWidget* control) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void FocusMoved(QWidget* old, QWidget* now);
+  QWidget* Framed() const;
+
+  QPointer<QWidget> framed_;
+};
+
+}  // namespace tarvelo::toolkit
