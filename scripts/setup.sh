@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
+  libfast-float-dev          # fast_float, header-only: reading numbers, in every build
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
 tests=false
