@@ -134,7 +134,8 @@ int PrintedDigits(double magnitude, std::uint64_t& digits) {
 
 // The same as PrintedDigits, computed where the table's product decides them.
 int FifteenDigits(double magnitude, std::uint64_t& digits) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  std::uint64_t bits = 0;  // std::bit_cast, which emscripten's C++ library lacks
+  std::memcpy(&bits, &magnitude, sizeof bits);
   const auto biased = static_cast<int>(bits >> 52);
   std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
   int q = 0;

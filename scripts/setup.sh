@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]
+# Usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench] [--web]
 #   --tests    also what the tests need: clang-format, and the locale de_DE.UTF-8 (generated)
 #   --package  also what building, checking and installing the Debian package needs
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 #   --bench    also Google Benchmark and taskset, for the benchmark program
+#   --web      also emscripten, the C++ compiler for WebAssembly, and Node.js where there is
+#              no `node` yet (a Node.js installed otherwise is kept)
 set -euo pipefail
 
 packages=(
@@ -46,8 +48,14 @@ for option in "$@"; do
         util-linux           # taskset, to keep the benchmark on one CPU
       )
       ;;
+    --web)
+      packages+=(
+        emscripten           # em++, for the WebAssembly build of the plain C++ layers
+      )
+      command -v node >/dev/null || packages+=(nodejs)  # runs the WebAssembly build's programs
+      ;;
     *)
-      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]" >&2
+      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench] [--web]" >&2
       exit 2
       ;;
   esac

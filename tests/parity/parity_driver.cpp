@@ -27,11 +27,12 @@
 // `parity_driver --generate SEED COUNT` prints COUNT seeded random input lines instead (the
 // native build makes them; both builds then read the same file).
 
+#include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <iostream>
 #include <memory>
@@ -52,6 +53,15 @@
 namespace {
 
 using namespace tarvelo;
+
+// std::bit_cast, which emscripten's C++ library lacks.
+template <typename To, typename From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 // --- Output -----------------------------------------------------------------------------
 
@@ -83,10 +93,10 @@ std::string Hex(std::uint64_t bits, int digits) {
 }
 
 std::string Bits(double v) {
-  return Hex(std::bit_cast<std::uint64_t>(v), 16);
+  return Hex(BitCast<std::uint64_t>(v), 16);
 }
 std::string Bits(float v) {
-  return Hex(std::bit_cast<std::uint32_t>(v), 8);
+  return Hex(BitCast<std::uint32_t>(v), 8);
 }
 
 // Stops the program on an input it cannot take (no exceptions: the WebAssembly build has none).
@@ -125,7 +135,7 @@ double DoubleField(std::string_view field) {
   if (field.size() == 18 && field.substr(0, 2) == "0x") {
     std::uint64_t bits = 0;
     for (char c : field.substr(2)) bits = bits * 16 + static_cast<std::uint64_t>(HexValue(c));
-    return std::bit_cast<double>(bits);
+    return BitCast<double>(bits);
   }
   if (const std::size_t slash = field.find('/'); slash != std::string_view::npos) {
     return DoubleField(field.substr(0, slash)) / DoubleField(field.substr(slash + 1));
@@ -189,11 +199,17 @@ std::string Rect(const PixelRect& r) {
          std::to_string(r.height);
 }
 
+// What changed in the form's controls since the last time (each with the bits of what
+// changed), and its state.
 std::string FormState(form::Form1& f) {
   std::string out;
   for (int id = 0; id < form::kControlCount; ++id) {
+    const unsigned changed = f.TakeChanged(form::Id(id));
+    if (changed == 0) continue;
     const form::Control& c = f[form::Id(id)];
-    out += " " + c.name + "=";
+    out += " " + c.name + "/" + std::to_string(changed) + "@" + std::to_string(c.place.left) + "," +
+           std::to_string(c.place.top) + "," + std::to_string(c.place.width) + "," +
+           std::to_string(c.place.height) + "," + std::to_string(c.fontSize) + "=";
     switch (c.kind) {
       case form::Kind::kTextBox:
         out += Escape(c.text);
@@ -204,17 +220,16 @@ std::string FormState(form::Form1& f) {
         out += std::to_string(c.min) + ":" + std::to_string(c.value) + ":" + std::to_string(c.max);
         break;
       default:
-        out += Escape(c.accessibleName);
+        out += Escape(c.caption) + ":" + Escape(c.accessibleName) + ":" +
+               Escape(c.accessibleDescription) + ":" + std::to_string(c.backColor);
         break;
     }
-    f.TakeChanged(form::Id(id));
   }
   out += " scale=" + Bits(f.Scale()) + " colour=" + std::to_string(f.LineColour());
   const CrossPoints p = f.LastCrossPoints();
   out += " cross=" + Bits(p.alpha) + "," + Bits(p.beta) + "," + Bits(p.gamma);
   out += " direction=" + std::to_string(f.Direction()) + " lines=" + std::to_string(f.LinesDrawn());
   out += " message=" + Escape(f.Message()) + " unloaded=" + std::to_string(f.Unloaded());
-  out += " picture=" + Escape(f[form::kPicture1].accessibleDescription);
   out += " dirty=" + Rect(f.Picture().TakeDirty());
   return out;
 }
@@ -316,6 +331,11 @@ class Driver {
       form_ = std::make_unique<form::Form1>(DoubleField(f[1]));
       out += FormState(*form_);
     } else {
+      static constexpr std::string_view kActs[] = {"type", "scroll", "check",  "click",
+                                                   "key",  "ok",     "picture"};
+      if (std::find(std::begin(kActs), std::end(kActs), command) == std::end(kActs)) {
+        Fail("unknown command \"" + std::string(command) + "\"");
+      }
       if (!form_) Fail("no form yet: \"form RATIO\" first");
       form::Form1& fm = *form_;
       if (command == "type") {
@@ -337,11 +357,9 @@ class Driver {
       } else if (command == "ok") {
         need(0);
         if (!fm.Message().empty()) fm.MessageClosed();
-      } else if (command == "picture") {
+      } else {  // picture
         need(0);
         out += " pixels=" + Hex(PixelHash(fm.Picture()), 16);
-      } else {
-        Fail("unknown command \"" + std::string(command) + "\"");
       }
       out += FormState(fm);
     }
@@ -422,14 +440,15 @@ std::string RandomText(Random& r) {
   }
 }
 
-// A double of any kind: any finite bit pattern, a short decimal, or one next to a tie of
-// the fifteenth digit.
+// A double of any kind: any finite bit pattern, a short decimal, one next to a tie of the
+// fifteenth digit, an exact tie, or a power of ten or its neighbour. The last two are where
+// the writer asks the C library, whose code differs from build to build.
 double RandomDouble(Random& r) {
-  switch (r.Uniform(0, 3)) {
+  switch (r.Uniform(0, 5)) {
     case 0: {
       double x = 0;
       do {
-        x = std::bit_cast<double>(r.Next());
+        x = BitCast<double>(r.Next());
       } while (x != x || x - x != 0);  // finite
       return x;
     }
@@ -437,6 +456,26 @@ double RandomDouble(Random& r) {
       return ReadNumber(Digits(r, r.Uniform(1, 17)) + "e" + std::to_string(r.Uniform(-330, 310)));
     case 2:
       return ReadNumber(Digits(r, 15) + "5e" + std::to_string(r.Uniform(-330, 300)));
+    case 3: {
+      // m / 2^k with m odd is m * 5^k / 10^k exactly: when m * 5^k has 16 digits, the last is
+      // a 5 and the value lies exactly halfway between two 15-digit decimals.
+      const int k = r.Uniform(0, 22);
+      std::uint64_t five = 1;
+      for (int i = 0; i < k; ++i) five *= 5;
+      const std::uint64_t low = 1'000'000'000'000'000ull / five + 1;
+      const std::uint64_t high = 10'000'000'000'000'000ull / five;
+      std::uint64_t m = low + r.Next() % (high - low);
+      if (k > 0) m |= 1;
+      if (k == 0) m = m / 10 * 10 + 5;
+      double x = static_cast<double>(m);
+      for (int i = 0; i < k; ++i) x /= 2;
+      return r.OneIn(2) ? -x : x;
+    }
+    case 4: {
+      const double p = ReadNumber("1e" + std::to_string(r.Uniform(-325, 309)));
+      return BitCast<double>(BitCast<std::uint64_t>(p) +
+                             static_cast<std::uint64_t>(r.Uniform(-2, 2)));
+    }
     default:
       return ReadNumber((r.OneIn(2) ? "-" : "") + Digits(r, r.Uniform(1, 7)) + "." + Digits(r, 4));
   }
@@ -565,7 +604,7 @@ void Generate(std::uint64_t seed, int count) {
               line += std::string("key ") + "EPCepcQ"[r.Uniform(0, 6)];
               break;
             default:
-              line += "picture";
+              line += r.OneIn(10) ? "picture" : "ok";
               break;
           }
           line += r.Uniform(0, 2) != 0 ? "\nok\n" : "\n";
