@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tarvelo needs to build, run and test, where any is missing.
-# Usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]
-#   --tests    also what the tests need: clang-format, Qt's Wayland plugin, and the locale
+# Usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench] [--web]
+#   --tests    also what the tests need: clang-format, Qt's Wayland plugin, weston, Xvfb with
+#              openbox, the desktop themes the window is tried under, and the locale
 #              de_DE.UTF-8 (generated)
 #   --package  also what building, checking and installing the Debian package needs
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 #   --bench    also Google Benchmark and taskset, for the benchmark program
+#   --web      also emscripten, the C++ compiler for WebAssembly, and Node.js where there is
+#              no `node` yet (a Node.js installed otherwise is kept)
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev               # Qt 6 Widgets, Gui, Core and Test
   libqt6svg6                 # Qt's SVG image plugin: the build renders the icon with it
+  libfast-float-dev          # fast_float, header-only: reading numbers, in every build
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
 tests=false
@@ -23,6 +27,10 @@ for option in "$@"; do
         clang-format         # the code's layout is checked
         locales              # a comma locale for the number text tests
         qt6-wayland          # the program's start in a Wayland session is tested
+        weston               # a Wayland compositor for the window's tests there
+        xvfb xauth x11-utils openbox  # a real X display and window manager for the look tests
+        qt6-gtk-platformtheme adwaita-qt6 qt6ct  # the desktop themes the look tests try
+        fonts-dejavu-core    # the desktop font those tests set
       )
       ;;
     --package)
@@ -48,8 +56,14 @@ for option in "$@"; do
         util-linux           # taskset, to keep the benchmark on one CPU
       )
       ;;
+    --web)
+      packages+=(
+        emscripten           # em++, for the WebAssembly build of the plain C++ layers
+      )
+      command -v node >/dev/null || packages+=(nodejs)  # runs the WebAssembly build's programs
+      ;;
     *)
-      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench]" >&2
+      echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench] [--web]" >&2
       exit 2
       ;;
   esac

@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs every test twice: in an ordinary build with
 # warnings as errors (which also builds the benchmark program, without running it), and in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the plain C++ layers
-# alone, without Qt. Last, checks the layout of the code.
+# alone, without Qt, and compares them with their WebAssembly build (scripts/parity.sh). Last,
+# checks the layout of the code.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" --tests --bench
@@ -27,6 +28,10 @@ echo "== build build-core (no Qt)"
 configure build-core -DTARVELO_WERROR=ON -DTARVELO_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
   --no-warn-unused-cli
 cmake --build "$root/build-core" -j "$jobs"
+
+# The same plain layers compiled to WebAssembly must give the native build's results byte for
+# byte (the parity driver on the same inputs in both).
+"$root/scripts/parity.sh"
 
 echo "== layout"
 cd "$root"
