@@ -216,7 +216,7 @@ EMSCRIPTEN_KEEPALIVE double tv_device_pixel_ratio() {
 }
 // Moves the picture to another pixel density, keeping its lines; all of it is dirty then.
 EMSCRIPTEN_KEEPALIVE void tv_set_device_pixel_ratio(double ratio) {
-  form->Picture().SetDevicePixelRatio(ratio);
+  form->SetDevicePixelRatio(ratio);
 }
 
 // The pixels changed since the last call, as x, y, width and height (a place that stays
