@@ -438,10 +438,8 @@ function showAccessible(control) {
   if (name) target.setAttribute('aria-label', name);
   else target.removeAttribute('aria-label');
   control.description.textContent = description;
-  if (kind === Kind.picture) {
-    target.setAttribute('aria-describedby', control.live.id);
-    if (control.live.textContent !== description) control.live.textContent = description;
-  } else if (description) {
+  if (kind === Kind.picture && control.shownOnce) control.live.textContent = description;
+  if (description) {
     target.setAttribute('aria-describedby', control.description.id);
   } else {
     target.removeAttribute('aria-describedby');
@@ -619,6 +617,7 @@ async function start() {
     core._tv_take_changed(control.id);
     show(control, EVERYTHING);
   }
+  controls[0].shownOnce = true;  // from now on the picture's description is told as it changes
   pictureRatio = window.devicePixelRatio || 1;
   showPicture(controls[0], true);
 
