@@ -543,8 +543,8 @@ function showMessage() {
 function end() {
   ended = true;
   formElement.hidden = true;
+  // A page cannot close the browser's tab or window; it says that the program has ended.
   document.getElementById('ended').hidden = false;
-  window.close();  // closes a window that a script opened; any other stays with the notice
 }
 
 // ---- Fitting the form into the window --------------------------------------------------
