@@ -178,6 +178,19 @@ export class Face {
     else await this.page.keyboard.type(text);
   }
 
+  // Replaces the box's whole text in one edit, as a paste does.
+  async paste(name, text) {
+    await this.page.click(byName(name));
+    await this.page.$eval(
+      byName(name),
+      (box, pasted) => {
+        box.select();
+        document.execCommand('insertText', false, pasted);
+      },
+      text,
+    );
+  }
+
   async alt(letter) {
     await this.page.keyboard.down('Alt');
     await this.page.keyboard.press(letter.toLowerCase());
