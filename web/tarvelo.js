@@ -619,7 +619,6 @@ async function start() {
   }
   controls[0].shownOnce = true;  // from now on the picture's description is told as it changes
   pictureRatio = window.devicePixelRatio || 1;
-  showPicture(controls[0], true);
 
   document.addEventListener('keydown', onKeyDown);
   window.addEventListener('resize', fit);
