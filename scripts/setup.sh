@@ -7,8 +7,9 @@
 #   --package  also what building, checking and installing the Debian package needs
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 #   --bench    also Google Benchmark and taskset, for the benchmark program
-#   --web      also emscripten, the C++ compiler for WebAssembly, and Node.js where there is
-#              no `node` yet (a Node.js installed otherwise is kept)
+#   --web      also emscripten, for the web page, and the browsers and Node.js packages of
+#              its tests (chromium, firefox-esr; puppeteer-core and axe-core from the lock
+#              file web/test/package-lock.json, into web/test/node_modules)
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,7 @@ packages=(
   fonts-ipafont-gothic       # glyphs for the program's Japanese message
 )
 tests=false
+web=false
 for option in "$@"; do
   case "$option" in
     --tests)
@@ -57,10 +59,16 @@ for option in "$@"; do
       )
       ;;
     --web)
+      web=true
       packages+=(
-        emscripten           # em++, for the WebAssembly build of the plain C++ layers
+        emscripten           # the form core compiled to WebAssembly
+        chromium             # the browsers the page's tests run in
+        firefox-esr
+        fonts-dejavu-core    # the page's font where the system has no other
       )
-      command -v node >/dev/null || packages+=(nodejs)  # runs the WebAssembly build's programs
+      # Node.js and npm, where the machine has none of its own.
+      command -v node >/dev/null || packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
       ;;
     *)
       echo "setup: unknown option $option; usage: scripts/setup.sh [--tests] [--package] [--fuzz] [--bench] [--web]" >&2
@@ -104,4 +112,14 @@ if $tests && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen ||
     echo 'de_DE.UTF-8 UTF-8' | as_root "$what" tee -a /etc/locale.gen >/dev/null
   as_root "$what" locale-gen >/dev/null
+fi
+
+# The web tests' Node.js packages, exactly as the lock file has them; again when it changes.
+if $web; then
+  modules="$(dirname "${BASH_SOURCE[0]}")/../web/test"
+  if [[ ! -f "$modules/node_modules/.package-lock.json" ||
+        "$modules/package-lock.json" -nt "$modules/node_modules/.package-lock.json" ]]; then
+    echo "setup: installing the web tests' Node.js packages (npm ci in web/test)"
+    (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 fi

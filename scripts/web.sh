@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds Tarvelo's web page into build-web/site/ and serves it on http://127.0.0.1:8000/.
+# Usage: scripts/web.sh [--port N] [--build-only]
+#   --port N      serve on port N (0 picks a free one)
+#   --build-only  build the site and stop; the folder can be put on any static host
+# Installs what is missing first (scripts/setup.sh --web). The page needs to be served over
+# HTTP: opened as a file, a browser does not load its WebAssembly.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+port=8000
+serve=true
+while (($#)); do
+  case "$1" in
+    --port)
+      [[ $# -ge 2 && "$2" =~ ^[0-9]+$ ]] || { echo "web: --port needs a number" >&2; exit 2; }
+      port=$2
+      shift
+      ;;
+    --port=*) port=${1#--port=} ;;
+    --build-only) serve=false ;;
+    *)
+      echo "web: unknown option $1; usage: scripts/web.sh [--port N] [--build-only]" >&2
+      exit 2
+      ;;
+  esac
+  shift
+done
+
+"$root/scripts/setup.sh" --web
+
+# Emscripten's optimiser runs under node and needs Debian's node modules, which a node that
+# is not Debian's own does not look for.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emscripten=$(dirname "$(readlink -f "$(command -v emcc)")")
+
+echo "== build build-web/core (WebAssembly)"
+configure build-web/core -DTARVELO_WEB=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake"
+cmake --build "$root/build-web/core" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+
+# The site: the page's own files, the core and the icon; nothing else.
+site="$root/build-web/site"
+rm -rf "$site"
+mkdir -p "$site"
+cp "$root"/web/{index.html,tarvelo.css,tarvelo.js,manifest.webmanifest} "$site/"
+cp "$root"/build-web/core/web/tarvelo-core.{js,wasm} "$site/"
+cp "$root/data/io.github.tarvelo.Tarvelo.svg" "$site/tarvelo.svg"
+# The service worker's cache is named by a digest of the other files: a new build replaces it.
+version=$(cd "$site" && cat index.html tarvelo.css tarvelo.js manifest.webmanifest \
+  tarvelo-core.js tarvelo-core.wasm tarvelo.svg "$root/web/sw.js" | sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" "$root/web/sw.js" >"$site/sw.js"
+echo "== site in $site (version $version):"
+(cd "$site" && ls -l | tail -n +2 | awk '{printf "   %8d  %s\n", $5, $9}')
+
+if $serve; then
+  exec node "$root/web/serve.mjs" "$site" --port "$port"
+fi

@@ -1,0 +1,235 @@
+// The form core as the web page sees it: plain C functions over the one Form1 of the page.
+// Numbers cross as they are; a text crosses as a pointer into the module's memory and its
+// length in bytes (UTF-8), valid until the next call that hands out or takes a text.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "form/form1.h"
+
+namespace {
+
+using tarvelo::form::Control;
+using tarvelo::form::Form1;
+using tarvelo::form::Id;
+
+std::unique_ptr<Form1> form;
+std::string_view lastText;  // the text handed out last
+std::string input;          // the text being handed in
+
+bool Valid(int id) {
+  return id >= 0 && id < tarvelo::form::kControlCount;
+}
+
+const Control& At(int id) {
+  return (*form)[static_cast<Id>(id)];
+}
+
+const char* HandOut(std::string_view text) {
+  lastText = text;
+  return text.data();
+}
+
+// What tv_text hands out.
+enum TextOf : int {
+  kName,
+  kCaption,
+  kText,
+  kAccessibleName,
+  kAccessibleDescription,
+  kMessage,      // the message to show now, or the empty text
+  kFormCaption,  // the window's caption
+};
+
+// What tv_number hands out.
+enum NumberOf : int {
+  kKind,
+  kLeft,
+  kTop,
+  kWidth,
+  kHeight,
+  kFontSize,
+  kMin,
+  kMax,
+  kValue,
+  kBackColor,  // -1 when the control shows the form's own
+  kCentred,
+  kAccessKey,
+  kTabIndex,
+};
+
+}  // namespace
+
+extern "C" {
+
+// Makes the form at the given device pixel ratio and runs its Load handler. Returns the number
+// of controls; ids run from 0 to that number - 1.
+EMSCRIPTEN_KEEPALIVE int tv_start(double devicePixelRatio) {
+  form = std::make_unique<Form1>(devicePixelRatio);
+  return tarvelo::form::kControlCount;
+}
+
+EMSCRIPTEN_KEEPALIVE int tv_number(int what, int id) {
+  if (!Valid(id)) return 0;
+  const Control& c = At(id);
+  switch (what) {
+    case kKind:
+      return static_cast<int>(c.kind);
+    case kLeft:
+      return c.place.left;
+    case kTop:
+      return c.place.top;
+    case kWidth:
+      return c.place.width;
+    case kHeight:
+      return c.place.height;
+    case kFontSize:
+      return c.fontSize;
+    case kMin:
+      return c.min;
+    case kMax:
+      return c.max;
+    case kValue:
+      return c.value;
+    case kBackColor:
+      return c.hasBackColor ? static_cast<int>(c.backColor) : -1;
+    case kCentred:
+      return c.centred ? 1 : 0;
+    case kAccessKey:
+      return c.accessKey;
+    case kTabIndex:
+      return c.tabIndex;
+    default:
+      return 0;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tv_text(int what, int id) {
+  switch (what) {
+    case kMessage:
+      return HandOut(form->Message());
+    case kFormCaption:
+      return HandOut(form->Caption());
+    default:
+      break;
+  }
+  if (!Valid(id)) return HandOut({});
+  const Control& c = At(id);
+  switch (what) {
+    case kName:
+      return HandOut(c.name);
+    case kCaption:
+      return HandOut(c.caption);
+    case kText:
+      return HandOut(c.text);
+    case kAccessibleName:
+      return HandOut(c.accessibleName);
+    case kAccessibleDescription:
+      return HandOut(c.accessibleDescription);
+    default:
+      return HandOut({});
+  }
+}
+
+// The length in bytes of the text handed out last.
+EMSCRIPTEN_KEEPALIVE int tv_text_length() {
+  return static_cast<int>(lastText.size());
+}
+
+// The place for a text of `length` bytes that the page hands in with tv_types.
+EMSCRIPTEN_KEEPALIVE char* tv_input(int length) {
+  input.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return input.data();
+}
+
+// The window's outer size in twips: edge 0 its width, 1 its height.
+EMSCRIPTEN_KEEPALIVE int tv_outer(int edge) {
+  const tarvelo::form::Twips outer = form->OuterSize();
+  return edge == 0 ? outer.width : outer.height;
+}
+
+EMSCRIPTEN_KEEPALIVE int tv_form_back_color() {
+  return static_cast<int>(form->BackColor());
+}
+
+// The control at place i of the stacking order, back to front.
+EMSCRIPTEN_KEEPALIVE int tv_stacking(int i) {
+  if (!Valid(i)) return -1;
+  return Form1::StackingOrder()[static_cast<std::size_t>(i)];
+}
+
+EMSCRIPTEN_KEEPALIVE unsigned tv_take_changed(int id) {
+  return Valid(id) ? form->TakeChanged(static_cast<Id>(id)) : 0u;
+}
+
+// The user's acts.
+EMSCRIPTEN_KEEPALIVE void tv_types(int id) {
+  if (Valid(id)) form->UserTypes(static_cast<Id>(id), input);
+}
+EMSCRIPTEN_KEEPALIVE void tv_scrolls(int id, int value) {
+  if (Valid(id)) form->UserScrolls(static_cast<Id>(id), value);
+}
+EMSCRIPTEN_KEEPALIVE void tv_checks(int id, int ticked) {
+  if (Valid(id)) form->UserChecks(static_cast<Id>(id), ticked != 0);
+}
+EMSCRIPTEN_KEEPALIVE void tv_clicks(int id) {
+  if (Valid(id)) form->UserClicks(static_cast<Id>(id));
+}
+EMSCRIPTEN_KEEPALIVE int tv_presses_access_key(int letter) {
+  return form->UserPressesAccessKey(static_cast<char>(letter)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void tv_closes() {
+  form->UserCloses();
+}
+EMSCRIPTEN_KEEPALIVE void tv_message_closed() {
+  form->MessageClosed();
+}
+EMSCRIPTEN_KEEPALIVE int tv_unloaded() {
+  return form->Unloaded() ? 1 : 0;
+}
+
+// The picture: its pixels (bytes R, G, B, A, row after row, tv_picture(0) pixels a row), its
+// size in device pixels and its pixel density.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tv_pixels() {
+  return form->Picture().Data();
+}
+// 0 width, 1 height, 2 pixels from one row to the next, in device pixels.
+EMSCRIPTEN_KEEPALIVE int tv_picture(int what) {
+  const tarvelo::PixelBuffer& p = form->Picture();
+  switch (what) {
+    case 0:
+      return p.Width();
+    case 1:
+      return p.Height();
+    case 2:
+      return p.Stride();
+    default:
+      return 0;
+  }
+}
+EMSCRIPTEN_KEEPALIVE double tv_device_pixel_ratio() {
+  return form->Picture().DevicePixelRatio();
+}
+// Moves the picture to another pixel density, keeping its lines; all of it is dirty then.
+EMSCRIPTEN_KEEPALIVE void tv_set_device_pixel_ratio(double ratio) {
+  form->SetDevicePixelRatio(ratio);
+}
+
+// The pixels changed since the last call, as x, y, width and height (a place that stays
+// valid), then forgets them; width and height are 0 when nothing changed.
+EMSCRIPTEN_KEEPALIVE const int* tv_take_dirty() {
+  static int rect[4];
+  const tarvelo::PixelRect d = form->Picture().TakeDirty();
+  const bool empty = d.Empty();
+  rect[0] = d.x;
+  rect[1] = d.y;
+  rect[2] = empty ? 0 : d.width;
+  rect[3] = empty ? 0 : d.height;
+  return rect;
+}
+
+}  // extern "C"

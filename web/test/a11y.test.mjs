@@ -1,0 +1,60 @@
+// An accessibility check with axe-core: no violation, at start, after a drawing, with the
+// message open and on a narrow window.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { test } from 'node:test';
+
+import { inEachBrowser } from './face.mjs';
+
+const axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// axe runs inside the page, brought in as the test's own script (the page's policy forbids
+// any other script of its own).
+async function violations(face) {
+  const result = await face.page.evaluate(async (source) => {
+    if (!window.axe) (0, eval)(source);
+    const run = await window.axe.run(document, { resultTypes: ['violations'] });
+    return run.violations.map((v) => ({
+      id: v.id,
+      impact: v.impact,
+      nodes: v.nodes.map((n) => `${n.target.join(' ')}: ${n.failureSummary}`),
+    }));
+  }, axeSource);
+  return result;
+}
+
+inEachBrowser('accessibility', (context) => {
+  test('axe finds no violation at start and after a drawing', async () => {
+    const face = await context.open();
+    try {
+      assert.deepEqual(await violations(face), []);
+      await face.alt('E');
+      await face.key('color_HSB(2)', 'Home');  // the banner goes on a darker back colour
+      assert.deepEqual(await violations(face), []);
+    } finally {
+      await face.close();
+    }
+  });
+
+  test('axe finds no violation with the message open', async () => {
+    const face = await context.open();
+    try {
+      await face.type('ABC_TXT(0)', '0');
+      await face.alt('E');
+      assert.equal(await face.messageOpen(), true);
+      assert.deepEqual(await violations(face), []);
+    } finally {
+      await face.close();
+    }
+  });
+
+  test('axe finds no violation on a phone-sized window', async () => {
+    const face = await context.open({ width: 390, height: 800, deviceScaleFactor: 2 });
+    try {
+      assert.deepEqual(await violations(face), []);
+    } finally {
+      await face.close();
+    }
+  });
+});

@@ -1,0 +1,106 @@
+// The form on a window smaller than it: scaled down as a whole, keeping its proportions, the
+// picture still one canvas pixel a device pixel; touch works as the mouse does.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { WHITE, byName, inEachBrowser } from './face.mjs';
+
+// The form is 12000 x 8500 twips: 800 x 566.67 CSS pixels.
+const FORM_WIDTH = 800;
+const FORM_HEIGHT = 8500 / 15;
+
+inEachBrowser('fitting the window', (context) => {
+  test('at full size on a large window', async () => {
+    const face = await context.open({ width: 1000, height: 700 });
+    try {
+      const form = await face.box('#form');
+      assert.ok(Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5);
+      // A control at its place in CSS pixels: the title at left 7700 twips, 4000 wide.
+      const title = await face.box(byName('Title_LBL'));
+      assert.ok(Math.abs(title.x - 7700 / 15) < 0.5 && Math.abs(title.width - 4000 / 15) < 0.5);
+      const page = await face.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(page[0] <= page[1], `no sideways scrolling: ${page}`);
+    } finally {
+      await face.close();
+    }
+  });
+
+  for (const [width, height] of [[390, 844], [600, 300]]) {
+    test(`scaled down as a whole on a window of ${width} x ${height}`, async () => {
+      const face = await context.open({ width, height, deviceScaleFactor: 2 });
+      try {
+        const scale = Math.min(width / FORM_WIDTH, height / FORM_HEIGHT);
+        const form = await face.box('#form');
+        assert.ok(Math.abs(form.width - FORM_WIDTH * scale) < 0.5, `form ${form.width}`);
+        assert.ok(Math.abs(form.height - FORM_HEIGHT * scale) < 0.5, `form ${form.height}`);
+        for (const name of ['Title_LBL', 'D_TXT', 'Area_VSB', 'CLS_BTN']) {
+          const b = await face.box(byName(name));
+          assert.ok(b.x >= form.x - 0.5 && b.x + b.width <= form.x + form.width + 0.5, name);
+          assert.ok(b.y + b.height <= form.y + form.height + 0.5, name);
+        }
+        const title = await face.box(byName('Title_LBL'));
+        assert.ok(Math.abs(title.width - (4000 / 15) * scale) < 0.5);
+        // The canvas holds as many pixels as it covers on the screen.
+        const { width: pixels } = await face.colours();
+        assert.equal(pixels, Math.ceil(467 * 2 * scale));
+        const page = await face.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+        assert.ok(page[0] <= page[1], `no sideways scrolling: ${page}`);
+        // It still works: a click on a scaled button, a step of a scaled slider.
+        await face.page.click(byName('ABCDtoABG_BTN'));
+        assert.ok((await face.colours()).counts[WHITE] > 100);
+        await face.arrow('ABC_HSB(0)', 'more');
+        assert.equal(await face.text('ABC_TXT(0)'), '0.2513');
+        await face.clickTrack('D_HSB', 0.02);
+        assert.equal(await face.value('D_HSB'), 99);
+      } finally {
+        await face.close();
+      }
+    });
+  }
+
+  test('the form follows a window that is made narrower', async () => {
+    const face = await context.open({ width: 1000, height: 700 });
+    try {
+      await face.page.setViewport({ width: 400, height: 700, deviceScaleFactor: 1 });
+      await face.page.waitForFunction(() => document.getElementById('form').getBoundingClientRect().width < 401);
+      const form = await face.box('#form');
+      assert.ok(Math.abs(form.width - 400) < 0.5, `form ${form.width}`);
+    } finally {
+      await face.close();
+    }
+  });
+
+  test('touch steps a slider, drags its thumb and presses a button', async () => {
+    const face = await context.open({ width: 390, height: 844, deviceScaleFactor: 2, hasTouch: true });
+    try {
+      const touch = face.page.touchscreen;
+      const at = async (selector) => {
+        const b = await face.box(selector);
+        return [b.x + b.width / 2, b.y + b.height / 2];
+      };
+      await touch.tap(...(await at(`${byName('ABC_HSB(1)')} .arrow.more`)));
+      assert.equal(await face.value('ABC_HSB(1)'), 101);
+      assert.equal(await face.text('ABC_TXT(1)'), '0.2513');
+      // A drag by touch: one change, at the end.
+      const [x, y] = await at(`${byName('D_HSB')} .thumb`);
+      const track = await face.box(`${byName('D_HSB')} .track`);
+      await touch.touchStart(x, y);
+      await touch.touchMove(x + track.width / 4, y);
+      await touch.touchMove(track.x + track.width + 20, y);
+      assert.equal(await face.value('D_HSB'), 100);
+      await touch.touchEnd();
+      assert.equal(await face.value('D_HSB'), 200);
+      assert.equal(await face.text('D_TXT'), '50');
+      // A tap's click comes after the touch has ended; Chromium takes a tap at once after a
+      // drag as part of that gesture and sends no click, so the finger rests a moment first.
+      await new Promise((resume) => setTimeout(resume, 1000));
+      await touch.tap(...(await at(byName('CLS_BTN'))));
+      await face.page.waitForFunction(
+        () => document.getElementById('picture-live').textContent.startsWith('Empty'),
+        { timeout: 3000 },
+      );
+    } finally {
+      await face.close();
+    }
+  });
+});
