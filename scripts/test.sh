@@ -2,8 +2,9 @@
 # Installs what is missing, then builds and runs every test twice: in an ordinary build with
 # warnings as errors (which also builds the benchmark program, without running it), and in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the plain C++ layers
-# alone, without Qt, and compares them with their WebAssembly build (scripts/parity.sh). Last,
-# checks the layout of the code.
+# alone, without Qt, and compares them with their WebAssembly build (scripts/parity.sh). Then
+# builds the web page (scripts/web.sh) and runs its tests in headless chromium and firefox-esr.
+# Last, checks the layout of the code.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" --tests --bench
@@ -32,6 +33,11 @@ cmake --build "$root/build-core" -j "$jobs"
 # The same plain layers compiled to WebAssembly must give the native build's results byte for
 # byte (the parity driver on the same inputs in both).
 "$root/scripts/parity.sh"
+
+# The web page, built as scripts/web.sh builds it, and its tests in both browsers.
+"$root/scripts/web.sh" --build-only
+echo "== browser tests"
+(cd "$root/web/test" && node --test --test-reporter=spec ./*.test.mjs)
 
 echo "== layout"
 cd "$root"
