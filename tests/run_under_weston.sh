@@ -8,7 +8,7 @@ runtime=$(mktemp -d)
 chmod 700 "$runtime"
 socket=tarvelo-test
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=$socket \
-  --width=1280 --height=1024 --use-pixman --idle-time=0 >"$runtime/weston.log" 2>&1 &
+  --width=1920 --height=1440 --use-pixman --idle-time=0 >"$runtime/weston.log" 2>&1 &
 weston=$!
 trap 'kill $weston 2>/dev/null || true; wait $weston 2>/dev/null || true; rm -rf "$runtime"' EXIT
 tries=0

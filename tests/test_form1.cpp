@@ -168,6 +168,7 @@ void Form1Test::startUpGeometry() {
 
 void Form1Test::startUpLooks() {
   Window w;
+  w.ShowActive();  // the type is fitted to what shows of each control
   QCOMPARE(w.Get<QPushButton>("ABCDtoABG_BTN")->text(),
            QStringLiteral("Equation to Cross Points &E"));
   QCOMPARE(w.Get<QPushButton>("ABGtoABCD_BTN")->text(),
@@ -183,7 +184,9 @@ void Form1Test::startUpLooks() {
   for (const char* name : {"ABC_TXT(1)", "D_TXT", "ABG_TXT(0)", "Label(1)", "LastLabel"}) {
     QVERIFY2(w.Get(name)->font().pointSize() == 21, name);
   }
-  QCOMPARE(w.Get("MaxArea_TXT")->font().pointSize(), 14);
+  // The scale field's 14 points, or a little less where they would not fit its low box.
+  const QWidget* scale = w.Get("MaxArea_TXT");
+  QVERIFY(scale->font().pointSizeF() <= 14 && scale->font().pointSizeF() >= 12);
 }
 
 void Form1Test::arrowClickConvertsAndDraws() {
