@@ -242,8 +242,6 @@ void Form1ScreenTest::windowSizeOnScreen() {
   QCOMPARE(w.form->frameGeometry().size(), QSize(800, 567));
 }
 
-
-
 void Form1ScreenTest::programWrittenTextShowsItsStart_data() {
   QTest::addColumn<int>("how");
   QTest::addColumn<QString>("box");

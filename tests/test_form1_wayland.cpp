@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 
 #include "tests/form1_fixture.h"
 #include "window/form1.h"
@@ -38,10 +39,18 @@ void Form1WaylandTest::outerSizeIncludesTheFrame() {
   QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
   const QMargins frame = w.form->windowHandle()->frameMargins();
   QVERIFY2(frame.top() > 0, "the toolkit draws a title bar");
-  QTRY_COMPARE(w.form->frameGeometry().size(), QSize(800, 567));
-  QCOMPARE(w.form->size(),
-           QSize(800 - frame.left() - frame.right(), 567 - frame.top() - frame.bottom()));
-  QCOMPARE(w.form->windowHandle()->frameGeometry().size(), QSize(800, 567));
+  // The frame the toolkit draws is whole device pixels; at a scale above 1 it may come to a
+  // part of a pixel of the layout, which the client area, whole pixels, cannot make up.
+  const int slack = w.form->devicePixelRatio() > 1 ? 1 : 0;
+  const auto near = [slack](QSize size) {
+    return std::abs(size.width() - 800) <= slack && std::abs(size.height() - 567) <= slack;
+  };
+  QTRY_VERIFY2(near(w.form->frameGeometry().size()),
+               qPrintable(QStringLiteral("%1x%2")
+                              .arg(w.form->frameGeometry().width())
+                              .arg(w.form->frameGeometry().height())));
+  QCOMPARE(w.form->size(), w.form->frameGeometry().size().shrunkBy(frame));
+  QVERIFY(near(w.form->windowHandle()->frameGeometry().size()));
 }
 
 // The real message box: a dialog of the window (its transient child), modal, with nothing to
