@@ -21,7 +21,9 @@ run_build() {  # folder, extra CMake options...
 }
 
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELO_BENCH=ON  # the benchmark is built, not run
+# What the system's libraries keep to the end is not the program's leak (tests/lsan.supp).
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
   run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVELO_SANITIZE=ON
 
 # The plain C++ layers alone, where Qt cannot even be found: they must need none of it.

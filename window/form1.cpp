@@ -106,7 +106,11 @@ Form1::Form1(MessageBox messageBox, QWidget* parent)
   widgets_[form::ABC_TXT(0)]->setFocus();
 }
 
-Form1::~Form1() = default;
+// The focus moves while the widgets are taken down, after this class's part of the window is
+// gone: the scroll area stops following it first.
+Form1::~Form1() {
+  if (scroller_) disconnect(qApp, &QApplication::focusChanged, scroller_, nullptr);
+}
 
 // One widget for each control of the core, of its kind, named as the control, then shown as
 // the core holds it after its Load handler.
