@@ -16,20 +16,22 @@ const here = dirname(fileURLToPath(import.meta.url));
 export const siteFolder = process.env.TARVELO_SITE ?? resolve(here, '../../build-web/site');
 export const browserNames = (process.env.TARVELO_BROWSERS ?? 'chromium,firefox').split(',');
 
-export function launch(name) {
+// `args` are more command-line arguments for Chromium, `prefs` more preferences for Firefox.
+export function launch(name, { args = [], prefs = {} } = {}) {
   if (name === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox',
       executablePath: process.env.TARVELO_FIREFOX ?? '/usr/bin/firefox-esr',
       protocol: 'webDriverBiDi',
       headless: true,
+      extraPrefsFirefox: prefs,
     });
   }
   return puppeteer.launch({
     executablePath: process.env.TARVELO_CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
     // As root (CI) Chromium runs only without its sandbox.
-    args: ['--no-sandbox', '--disable-gpu'],
+    args: ['--no-sandbox', '--disable-gpu', ...args],
   });
 }
 
