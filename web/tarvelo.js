@@ -402,6 +402,9 @@ function show(control, changed) {
     const value = text(Txt.text, id);
     if (element.value !== value) element.value = value;
   }
+  if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
+    fitText(control);
+  }
   if (changed & Changed.value) {
     if (kind === Kind.hScroll || kind === Kind.vScroll) {
       const value = number(Num.value, id);
@@ -422,6 +425,62 @@ function show(control, changed) {
   }
   if (changed & (Changed.accessible | Changed.caption)) showAccessible(control);
   if ((changed & Changed.picture) && kind === Kind.picture) showPicture(control, false);
+}
+
+// A text box shows its whole text: the text is laid out in the part of the box that shows
+// (a control in front may cover a band along its top or bottom), and set smaller, down to
+// SMALLEST_POINTS, where it would not fit at the box's own size. The core's size is the
+// box's full size; only the type shown follows the text.
+const SMALLEST_POINTS = 7;
+const POINT_STEP = 0.5;
+const measure = document.createElement('canvas').getContext('2d');
+
+function coveredBands(control) {
+  const { id } = control;
+  const left = number(Num.left, id);
+  const top = number(Num.top, id);
+  const right = left + number(Num.width, id);
+  const bottom = top + number(Num.height, id);
+  const z = Number(control.element.style.zIndex) || 0;
+  let shownTop = top;
+  let shownBottom = bottom;
+  for (const front of controls) {
+    if (front === control || (Number(front.element.style.zIndex) || 0) <= z) continue;
+    const fl = number(Num.left, front.id);
+    const ft = number(Num.top, front.id);
+    const fr = fl + number(Num.width, front.id);
+    const fb = ft + number(Num.height, front.id);
+    if (fl > left || fr < right || fb <= shownTop || ft >= shownBottom) continue;
+    if (ft <= shownTop) shownTop = fb;
+    else if (fb >= shownBottom) shownBottom = ft;
+  }
+  return { top: (shownTop - top) / TWIPS_PER_PIXEL, bottom: (bottom - shownBottom) / TWIPS_PER_PIXEL };
+}
+
+function fitText(control) {
+  const { id, element } = control;
+  const bands = coveredBands(control);
+  element.style.paddingTop = bands.top > 0 ? `${bands.top}px` : '';
+  element.style.paddingBottom = bands.bottom > 0 ? `${bands.bottom}px` : '';
+  const set = number(Num.fontSize, id);
+  const full = set > 0 ? set : 9;
+  const style = getComputedStyle(element);
+  // The room inside the border and the side padding, less a little for the caret.
+  const width = number(Num.width, id) / TWIPS_PER_PIXEL - 2 * parseFloat(style.borderLeftWidth) -
+    parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2;
+  const height = number(Num.height, id) / TWIPS_PER_PIXEL - 2 * parseFloat(style.borderTopWidth) -
+    bands.top - bands.bottom;
+  let points = full;
+  for (; points > SMALLEST_POINTS; points -= POINT_STEP) {
+    measure.font = `${points}pt ${style.fontFamily}`;
+    const shown = measure.measureText(element.value || '0');
+    // The glyphs' own height: the line's leading may fall outside what shows.
+    const glyphs = shown.actualBoundingBoxAscent + shown.actualBoundingBoxDescent;
+    if (shown.width <= width && glyphs <= height - 2) break;
+  }
+  points = Math.max(points, SMALLEST_POINTS);
+  const size = `${points}pt`;
+  if (element.style.fontSize !== size) element.style.fontSize = size;
 }
 
 // The accessible name and description: a control that shows its caption has that as its
