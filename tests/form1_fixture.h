@@ -74,8 +74,8 @@ struct Window {
   }
 };
 
-// The centre of a part of a scroll bar (an arrow, the thumb, the trough on either side).
-inline QPoint Centre(QScrollBar* bar, QStyle::SubControl part) {
+// The style's option for a scroll bar as it stands, to find its parts with.
+inline QStyleOptionSlider BarOption(QScrollBar* bar) {
   QStyleOptionSlider option;
   option.initFrom(bar);
   option.orientation = bar->orientation();
@@ -86,8 +86,13 @@ inline QPoint Centre(QScrollBar* bar, QStyle::SubControl part) {
   option.singleStep = bar->singleStep();
   option.pageStep = bar->pageStep();
   option.upsideDown = false;
-  option.state |= QStyle::State_Horizontal;
-  if (bar->orientation() == Qt::Vertical) option.state &= ~QStyle::State_Horizontal;
+  if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+  return option;
+}
+
+// The centre of a part of a scroll bar (an arrow, the thumb, the trough on either side).
+inline QPoint Centre(QScrollBar* bar, QStyle::SubControl part) {
+  const QStyleOptionSlider option = BarOption(bar);
   return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
 }
 

@@ -204,20 +204,6 @@ QColor At(const Shot& shot, QPoint logical) {
   return QColor(shot.image.pixel(r.center()));
 }
 
-QStyleOptionSlider BarOption(QScrollBar* bar) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = bar->orientation();
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
-  return option;
-}
-
 QRect Part(QScrollBar* bar, QStyle::SubControl part, const QWidget* window) {
   const QStyleOptionSlider option = BarOption(bar);
   const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
