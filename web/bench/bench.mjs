@@ -8,7 +8,7 @@
 // The built site is read from build-web/site (or TARVELO_SITE); the floor page and a copy of
 // the site are written to build-web/bench (or TARVELO_BENCH_FOLDER) and served from there.
 
-import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { constants, gzipSync } from 'node:zlib';
@@ -110,6 +110,8 @@ async function makeFloor(browser, url) {
         copyAll[i].setAttribute('data-style', style);
       }
     }
+    // The floor loads no WebAssembly and no core: the page's early fetches of them go too.
+    for (const link of copy.querySelectorAll('link[rel="modulepreload"], link[rel="preload"]')) link.remove();
     const script = copy.querySelector('script[src="tarvelo.js"]');
     if (!script) throw new Error('the page has no script tarvelo.js to replace');
     script.setAttribute('src', 'floor.js');
@@ -308,6 +310,11 @@ async function sliderFigure(browser, base) {
 }
 
 // ---- Running ---------------------------------------------------------------------------------
+
+if (!existsSync(join(siteFolder, 'index.html'))) {
+  console.error(`bench: no site in ${siteFolder}; build it with scripts/web.sh --build-only`);
+  process.exit(2);
+}
 
 if (figuresToRun.includes('size')) sizeFigure();
 
