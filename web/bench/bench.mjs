@@ -11,7 +11,7 @@
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { constants, gzipSync } from 'node:zlib';
+import { gzipSync } from 'node:zlib';
 
 import { startServer } from '../serve.mjs';
 import { launch, siteFolder } from '../test/face.mjs';
@@ -62,20 +62,20 @@ function figure(name, value, goal, goalText, detail) {
 // (loader and WebAssembly), manifest, icon and service worker.
 function sizeFigure() {
   const files = readdirSync(siteFolder).filter((f) => statSync(join(siteFolder, f)).isFile()).sort();
-  console.log('\ntransfer size, each file gzip-compressed (zlib level 9, as gzip -9):');
-  console.log(`  ${'file'.padEnd(24)} ${'bytes'.padStart(8)} ${'gzip -9'.padStart(8)}`);
-  let raw = 0;
-  let compressed = 0;
+  console.log('\ntransfer size, each file gzip-compressed by zlib at level 9 (gzip -9), and at level 6');
+  console.log('(the usual default of a server that compresses as it serves):');
+  const columns = (...cells) => `  ${cells[0].padEnd(24)}${cells.slice(1).map((c) => String(c).padStart(9)).join('')}`;
+  console.log(columns('file', 'bytes', 'gzip -9', 'gzip -6'));
+  const total = [0, 0, 0];
   for (const file of files) {
     const body = readFileSync(join(siteFolder, file));
-    const gz = gzipSync(body, { level: constants.Z_BEST_COMPRESSION }).length;
-    raw += body.length;
-    compressed += gz;
-    console.log(`  ${file.padEnd(24)} ${String(body.length).padStart(8)} ${String(gz).padStart(8)}`);
+    const sizes = [body.length, gzipSync(body, { level: 9 }).length, gzipSync(body, { level: 6 }).length];
+    sizes.forEach((size, i) => (total[i] += size));
+    console.log(columns(file, ...sizes));
   }
-  console.log(`  ${'total'.padEnd(24)} ${String(raw).padStart(8)} ${String(compressed).padStart(8)}`);
-  figure('page transfer size, gzip -9 (KB of 1000 bytes)', compressed / 1000, 100, '<= 100 KB',
-    `${files.length} files, ${compressed} bytes (${raw} uncompressed)`);
+  console.log(columns('total', ...total));
+  figure('page transfer size, gzip -9 (KB of 1000 bytes)', total[1] / 1000, 100, '<= 100 KB',
+    `${files.length} files, ${total[1]} bytes (${total[2]} at level 6, ${total[0]} uncompressed)`);
 }
 
 // ---- The floor page ------------------------------------------------------------------------
