@@ -321,20 +321,18 @@ if (figuresToRun.includes('size')) sizeFigure();
 if (figuresToRun.includes('start-up') || figuresToRun.includes('slider')) {
   // Isolated from other origins (all the page's files are its own), the page's clock counts in
   // steps of 5 µs rather than 100 µs. Both pages get the same answers from the same server.
-  const server = await startServer(siteFolder, 0, {
+  const isolated = {
     'Cross-Origin-Opener-Policy': 'same-origin',
     'Cross-Origin-Embedder-Policy': 'require-corp',
-  });
+  };
+  const server = await startServer(siteFolder, 0, isolated);
   const browser = await launch('chromium');
   try {
     const siteUrl = `http://127.0.0.1:${server.address().port}/`;
     console.error('making the floor page...');
     await makeFloor(browser, siteUrl);
     server.close();
-    const benchServer = await startServer(benchFolder, 0, {
-      'Cross-Origin-Opener-Policy': 'same-origin',
-      'Cross-Origin-Embedder-Policy': 'require-corp',
-    });
+    const benchServer = await startServer(benchFolder, 0, isolated);
     const base = `http://127.0.0.1:${benchServer.address().port}/`;
     try {
       if (figuresToRun.includes('start-up')) {
