@@ -28,7 +28,9 @@ export const securityPolicy =
   "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; " +
   "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
-export function startServer(folder, port = 8000) {
+// extraHeaders go with every answer (the benchmark isolates the page from other origins, which
+// gives it a finer clock).
+export function startServer(folder, port = 8000, extraHeaders = {}) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     const headers = {
@@ -36,6 +38,7 @@ export function startServer(folder, port = 8000) {
       'Cache-Control': 'no-cache',
       'X-Content-Type-Options': 'nosniff',
       'Referrer-Policy': 'no-referrer',
+      ...extraHeaders,
     };
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { ...headers, Allow: 'GET, HEAD' }).end();

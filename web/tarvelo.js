@@ -43,7 +43,7 @@ function heap() {
 function text(what, id = 0) {
   const pointer = core._tv_text(what, id);
   const length = core._tv_text_length();
-  return decoder.decode(heap().subarray(pointer, pointer + length));
+  return length ? decoder.decode(heap().subarray(pointer, pointer + length)) : '';
 }
 
 function number(what, id) {
@@ -91,6 +91,26 @@ function showCaption(element, caption) {
     plain += c;
   }
   if (plain) element.append(plain);
+}
+
+// Writes to the document only what differs from what it holds: an event changes a few of the
+// things a control shows, and the browser takes every write of an attribute as a change (a
+// mutation record, and an accessibility event for a screen reader).
+function setAttributeIfChanged(element, name, value) {
+  const wanted = String(value);
+  if (element.getAttribute(name) !== wanted) element.setAttribute(name, wanted);
+}
+
+function removeAttributeIfPresent(element, name) {
+  if (element.hasAttribute(name)) element.removeAttribute(name);
+}
+
+function setStyleIfChanged(style, property, value) {
+  if (style[property] !== value) style[property] = value;
+}
+
+function setTextIfChanged(element, value) {
+  if (element.textContent !== value) element.textContent = value;
 }
 
 function hidden(className = 'sr') {
@@ -235,20 +255,31 @@ function scrollTo(control, value) {
 
 function scrollKey(control, event) {
   if (event.altKey || event.ctrlKey || event.metaKey) return;
-  const value = number(Num.value, control.id);
-  const targets = {
-    ArrowLeft: value - SMALL_STEP,
-    ArrowUp: value - SMALL_STEP,
-    ArrowRight: value + SMALL_STEP,
-    ArrowDown: value + SMALL_STEP,
-    PageUp: value - LARGE_STEP,
-    PageDown: value + LARGE_STEP,
-    Home: number(Num.min, control.id),
-    End: number(Num.max, control.id),
-  };
-  if (!(event.key in targets)) return;
+  const target = scrollKeyTarget(control, event.key);
+  if (target === undefined) return;
   event.preventDefault();
-  scrollTo(control, targets[event.key]);
+  scrollTo(control, target);
+}
+
+function scrollKeyTarget(control, key) {
+  switch (key) {
+    case 'ArrowLeft':
+    case 'ArrowUp':
+      return number(Num.value, control.id) - SMALL_STEP;
+    case 'ArrowRight':
+    case 'ArrowDown':
+      return number(Num.value, control.id) + SMALL_STEP;
+    case 'PageUp':
+      return number(Num.value, control.id) - LARGE_STEP;
+    case 'PageDown':
+      return number(Num.value, control.id) + LARGE_STEP;
+    case 'Home':
+      return number(Num.min, control.id);
+    case 'End':
+      return number(Num.max, control.id);
+    default:
+      return undefined;
+  }
 }
 
 // Where along the bar a pointer is, from 0 at the Min end of the track to 1 at its Max end.
@@ -361,13 +392,8 @@ function placeThumb(control, value) {
   const length = `max(${MIN_THUMB_PX}px, ${share * 100}%)`;
   const start = `calc((100% - ${length}) * ${fraction})`;
   const style = control.thumb.style;
-  if (control.vertical) {
-    style.height = length;
-    style.top = start;
-  } else {
-    style.width = length;
-    style.left = start;
-  }
+  setStyleIfChanged(style, control.vertical ? 'height' : 'width', length);
+  style[control.vertical ? 'top' : 'left'] = start;
 }
 
 // ---- Showing what the core holds -------------------------------------------------------
@@ -408,9 +434,9 @@ function show(control, changed) {
   if (changed & Changed.value) {
     if (kind === Kind.hScroll || kind === Kind.vScroll) {
       const value = number(Num.value, id);
-      element.setAttribute('aria-valuemin', number(Num.min, id));
-      element.setAttribute('aria-valuemax', number(Num.max, id));
-      element.setAttribute('aria-valuenow', value);
+      setAttributeIfChanged(element, 'aria-valuemin', number(Num.min, id));
+      setAttributeIfChanged(element, 'aria-valuemax', number(Num.max, id));
+      setAttributeIfChanged(element, 'aria-valuenow', value);
       if (!control.drag) placeThumb(control, value);
     } else if (kind === Kind.checkBox) {
       control.input.checked = number(Num.value, id) === 1;
@@ -494,15 +520,13 @@ function showAccessible(control) {
     return;
   }
   const target = control.focusTarget;
-  if (name) target.setAttribute('aria-label', name);
-  else target.removeAttribute('aria-label');
-  control.description.textContent = description;
+  if (name) setAttributeIfChanged(target, 'aria-label', name);
+  else removeAttributeIfPresent(target, 'aria-label');
+  setTextIfChanged(control.description, description);
+  // Told after every redraw, also when it says the same as before.
   if (kind === Kind.picture && control.shownOnce) control.live.textContent = description;
-  if (description) {
-    target.setAttribute('aria-describedby', control.description.id);
-  } else {
-    target.removeAttribute('aria-describedby');
-  }
+  if (description) setAttributeIfChanged(target, 'aria-describedby', control.description.id);
+  else removeAttributeIfPresent(target, 'aria-describedby');
 }
 
 // The picture's pixels: only the rectangle that changed is copied onto the canvas, which
@@ -512,20 +536,40 @@ function showPicture(control, all) {
   const height = core._tv_picture(1);
   const ratio = core._tv_device_pixel_ratio();
   const canvas = control.canvas;
-  const dirtyPointer = core._tv_take_dirty() >> 2;
-  const ints = new Int32Array(heap().buffer);
-  let [x, y, w, h] = ints.subarray(dirtyPointer, dirtyPointer + 4);
+  const dirty = core._tv_take_dirty() >> 2;
+  const ints = core.HEAP32;  // a new view after the memory grows
+  let x = ints[dirty];
+  let y = ints[dirty + 1];
+  let w = ints[dirty + 2];
+  let h = ints[dirty + 3];
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
     canvas.height = height;
     all = true;
   }
-  canvas.style.width = `${width / ratio}px`;
-  canvas.style.height = `${height / ratio}px`;
-  if (all) [x, y, w, h] = [0, 0, width, height];
+  setStyleIfChanged(canvas.style, 'width', `${width / ratio}px`);
+  setStyleIfChanged(canvas.style, 'height', `${height / ratio}px`);
+  if (all) {
+    x = y = 0;
+    w = width;
+    h = height;
+  }
   if (w <= 0 || h <= 0) return;
-  const pixels = new Uint8ClampedArray(heap().buffer, core._tv_pixels(), width * height * 4);
-  control.context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+  control.context.putImageData(pictureImage(control, width, height), 0, 0, x, y, w, h);
+}
+
+// The core's pixels as an image, without a copy; made again when the memory has grown (its
+// former buffer is then detached) or the picture has moved or changed its size.
+function pictureImage(control, width, height) {
+  const buffer = heap().buffer;
+  const pointer = core._tv_pixels();
+  const image = control.image;
+  if (image && image.data.buffer === buffer && image.data.byteOffset === pointer &&
+      image.width === width && image.height === height) {
+    return image;
+  }
+  control.image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
+  return control.image;
 }
 
 function showChanges() {

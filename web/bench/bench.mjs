@@ -1,0 +1,361 @@
+// The web page's benchmark, in Debian's headless chromium through puppeteer-core: each figure
+// with its goal, measured against a floor page in the same run where it is a ratio. Exits with
+// 1 when a goal is missed. Run by scripts/bench-web.sh, which builds the site first.
+//
+// Usage: node web/bench/bench.mjs [--quick] [size | start-up | slider]...
+//   --quick  a fifth of the runs and events: a look, not a verdict
+//
+// The built site is read from build-web/site (or TARVELO_SITE); the floor page and a copy of
+// the site are written to build-web/bench (or TARVELO_BENCH_FOLDER) and served from there.
+
+import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { startServer } from '../serve.mjs';
+import { launch, siteFolder } from '../test/face.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const benchFolder = process.env.TARVELO_BENCH_FOLDER ?? resolve(here, '../../build-web/bench');
+
+const allFigures = ['size', 'start-up', 'slider'];
+let effort = 1;
+const chosen = [];
+for (const argument of process.argv.slice(2)) {
+  if (argument === '--quick') effort = 0.2;
+  else if (allFigures.includes(argument)) chosen.push(argument);
+  else {
+    console.error(`bench: unknown figure ${argument}; figures: ${allFigures.join(', ')}`);
+    process.exit(2);
+  }
+}
+const figuresToRun = chosen.length ? allFigures.filter((f) => chosen.includes(f)) : allFigures;
+const count = (full) => Math.max(3, Math.round(full * effort));
+
+const VIEWPORT = { width: 1000, height: 700, deviceScaleFactor: 1 };
+const SLIDER = 'ABC_HSB(1)';
+const LOW = 103;   // as the desktop benchmark: b from 1.2563 to 29.899, every triangle whole
+const HIGH = 160;
+
+// ---- Statistics and printing ---------------------------------------------------------------
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+const figures = [];
+function figure(name, value, goal, goalText, detail) {
+  figures.push({ name, value, goal, goalText, detail, met: value <= goal });
+}
+
+// ---- 1. Transfer size -----------------------------------------------------------------------
+
+// Every file of the site is a file the page loads: the page and its style, script, core
+// (loader and WebAssembly), manifest, icon and service worker.
+function sizeFigure() {
+  const files = readdirSync(siteFolder).filter((f) => statSync(join(siteFolder, f)).isFile()).sort();
+  console.log('\ntransfer size, each file gzip-compressed by zlib at level 9 (gzip -9), and at level 6');
+  console.log('(the usual default of a server that compresses as it serves):');
+  const columns = (...cells) => `  ${cells[0].padEnd(24)}${cells.slice(1).map((c) => String(c).padStart(9)).join('')}`;
+  console.log(columns('file', 'bytes', 'gzip -9', 'gzip -6'));
+  const total = [0, 0, 0];
+  for (const file of files) {
+    const body = readFileSync(join(siteFolder, file));
+    const sizes = [body.length, gzipSync(body, { level: 9 }).length, gzipSync(body, { level: 6 }).length];
+    sizes.forEach((size, i) => (total[i] += size));
+    console.log(columns(file, ...sizes));
+  }
+  console.log(columns('total', ...total));
+  figure('page transfer size, gzip -9 (KB of 1000 bytes)', total[1] / 1000, 100, '<= 100 KB',
+    `${files.length} files, ${total[1]} bytes (${total[2]} at level 6, ${total[0]} uncompressed)`);
+}
+
+// ---- The floor page ------------------------------------------------------------------------
+
+// The floor is made from the real page as it stands after start-up: its document with every
+// control, text, value and place as the page made them, the page's script replaced by
+// floor.js. It is written beside a copy of the site and served by the same server.
+async function makeFloor(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(VIEWPORT);
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready]', { timeout: 15000 });
+  const html = await page.evaluate(() => {
+    const live = document.documentElement;
+    const copy = live.cloneNode(true);
+    copy.removeAttribute('data-ready');
+    const liveAll = live.getElementsByTagName('*');
+    const copyAll = copy.getElementsByTagName('*');
+    for (let i = 0; i < liveAll.length; i++) {
+      const element = liveAll[i];
+      if (element.tagName === 'INPUT') {
+        if (element.type === 'checkbox') copyAll[i].toggleAttribute('checked', element.checked);
+        else copyAll[i].setAttribute('value', element.value);
+      }
+      if (element === document.activeElement) copyAll[i].setAttribute('autofocus', '');
+      // The page's security policy refuses style attributes in markup (the page sets its
+      // styles from its script): floor.js sets them from data-style.
+      const style = element.getAttribute('style');
+      if (style !== null) {
+        copyAll[i].removeAttribute('style');
+        copyAll[i].setAttribute('data-style', style);
+      }
+    }
+    // The floor loads no WebAssembly and no core: the page's early fetches of them go too.
+    for (const link of copy.querySelectorAll('link[rel="modulepreload"], link[rel="preload"]')) link.remove();
+    const script = copy.querySelector('script[src="tarvelo.js"]');
+    if (!script) throw new Error('the page has no script tarvelo.js to replace');
+    script.setAttribute('src', 'floor.js');
+    return `<!doctype html>\n${copy.outerHTML}\n`;
+  });
+  await context.close();
+  rmSync(benchFolder, { recursive: true, force: true });
+  mkdirSync(benchFolder, { recursive: true });
+  for (const file of readdirSync(siteFolder)) copyFileSync(join(siteFolder, file), join(benchFolder, file));
+  copyFileSync(join(here, 'floor.js'), join(benchFolder, 'floor.js'));
+  writeFileSync(join(benchFolder, 'floor.html'), html);
+}
+
+// ---- 2. Start-up -----------------------------------------------------------------------------
+
+// In the page before its own scripts: when html[data-ready] appears, the time of the first
+// frame after it (a message posted from the frame's animation callback arrives after the
+// frame is painted). performance.now() counts from the start of the navigation.
+const frameProbe = `
+new MutationObserver((records, observer) => {
+  if (!document.documentElement.hasAttribute('data-ready')) return;
+  observer.disconnect();
+  const ready = performance.now();
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => { window.benchStartUp = { ready, frame: performance.now() }; };
+    channel.port2.postMessage(0);
+  });
+}).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-ready'] });
+`;
+
+async function startUpOnce(browser, url) {
+  const context = await browser.createBrowserContext();  // no cache, no service worker
+  try {
+    const page = await context.newPage();
+    await page.setViewport(VIEWPORT);
+    await page.evaluateOnNewDocument(frameProbe);
+    await page.goto(url);
+    await page.waitForFunction(() => window.benchStartUp, { timeout: 15000, polling: 50 });
+    return await page.evaluate(() => window.benchStartUp);
+  } finally {
+    await context.close();
+  }
+}
+
+async function startUpFigure(browser, base) {
+  const runs = count(25);
+  const page = { ready: [], frame: [] };
+  const floor = { ready: [], frame: [] };
+  for (let i = 0; i < 2; i++) {  // untimed: the browser's own first start of each
+    await startUpOnce(browser, base);
+    await startUpOnce(browser, `${base}floor.html`);
+  }
+  for (let i = 0; i < runs; i++) {
+    // Who goes first alternates, so that drift falls on both.
+    const order = i % 2 ? [[floor, 'floor.html'], [page, '']] : [[page, ''], [floor, 'floor.html']];
+    for (const [into, path] of order) {
+      const { ready, frame } = await startUpOnce(browser, base + path);
+      into.ready.push(ready);
+      into.frame.push(frame);
+    }
+  }
+  const p = median(page.frame);
+  const f = median(floor.frame);
+  figure('start-up: navigation to the first frame after ready', p / f, 1.5, '<= 1.50',
+    `${p.toFixed(1)} ms against ${f.toFixed(1)} ms (ready at ${median(page.ready).toFixed(1)} ` +
+    `and ${median(floor.ready).toFixed(1)} ms), medians of ${runs} fresh loads each`);
+}
+
+// ---- 3. Slider event -------------------------------------------------------------------------
+
+// One cycle of the plan: the slider up by one from LOW to HIGH and back.
+const plan = [
+  ...Array(HIGH - LOW).fill('ArrowRight'),
+  ...Array(HIGH - LOW).fill('ArrowLeft'),
+];
+
+async function openPage(browser, url, before) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setViewport(VIEWPORT);
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(url);
+  await page.waitForSelector('html[data-ready]', { timeout: 15000 });
+  return { context, page, errors };
+}
+
+// Moves the page's slider to LOW with the keyboard, as the timed events do.
+async function moveToStart(page) {
+  const start = await page.evaluate((name, low) => {
+    const bar = document.querySelector(`[data-name="${name}"]`);
+    let value = Number(bar.getAttribute('aria-valuenow'));
+    for (let guard = 0; value !== low && guard < 1000; guard++) {
+      const key = value < low ? 'ArrowRight' : 'ArrowLeft';
+      bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      value = Number(bar.getAttribute('aria-valuenow'));
+    }
+    return value;
+  }, SLIDER, LOW);
+  if (start !== LOW) throw new Error(`the slider did not reach ${LOW}`);
+}
+
+// Records, from a page with record.js in it, the writes of every step of one cycle: the
+// floor makes those that change what the DOM holds.
+async function recordPlan(browser, url) {
+  const { context, page, errors } = await openPage(browser, url, readFileSync(join(here, 'record.js'), 'utf8'));
+  await moveToStart(page);
+  const recorded = await page.evaluate((name, keys) => {
+    const bar = document.querySelector(`[data-name="${name}"]`);
+    const steps = [];
+    for (const key of keys) {
+      window.benchWrites.length = 0;
+      window.benchRecording = true;
+      bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      window.benchRecording = false;
+      if (document.getElementById('message').open) throw new Error('the plan raised the message');
+      steps.push(window.benchWrites.map((w) => ({ ...w })));
+    }
+    return { steps, value: Number(bar.getAttribute('aria-valuenow')) };
+  }, SLIDER, plan);
+  await context.close();
+  if (errors.length) throw new Error(`the page failed: ${errors.join('; ')}`);
+  if (recorded.value !== LOW) throw new Error('one cycle of the plan did not end where it began');
+  let all = 0;
+  let kept = 0;
+  const floorPlan = recorded.steps.map((writes) => {
+    all += writes.length;
+    const floorWrites = [];
+    for (const w of writes) {
+      if (w.target[0] === '(detached)' || w.target[0] === '(class list)' ||
+          !['style', 'attr', 'remove', 'text', 'value', 'put'].includes(w.kind)) {
+        throw new Error(`a slider step made a write the floor cannot make: ${JSON.stringify(w)}`);
+      }
+      if (w.changed) floorWrites.push([w.target, w.kind, w.name, w.value]);
+    }
+    kept += floorWrites.length;
+    return floorWrites;
+  });
+  return { floorPlan, all, kept, steps: recorded.steps.length };
+}
+
+// Times `cycles` cycles of the plan in the page, one key event at a time: performance.now()
+// around the dispatch, which runs the whole act synchronously (core, DOM writes, canvas
+// copy). After each event, outside the timed part, style and layout are brought up to date,
+// so that every event starts as it would in a frame of its own.
+function timeCycles(page, cycles) {
+  return page.evaluate((name, keys, n) => {
+    const bar = document.querySelector(`[data-name="${name}"]`);
+    const times = [];
+    for (let c = 0; c < n; c++) {
+      for (const key of keys) {
+        const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+        const start = performance.now();
+        bar.dispatchEvent(event);
+        times.push(performance.now() - start);
+        document.documentElement.getBoundingClientRect();
+      }
+    }
+    return times;
+  }, SLIDER, plan, cycles);
+}
+
+async function sliderFigure(browser, base) {
+  const { floorPlan, all, kept, steps } = await recordPlan(browser, base);
+  const real = await openPage(browser, base);
+  const floor = await openPage(browser, `${base}floor.html`);
+  const isolated = await real.page.evaluate(() => crossOriginIsolated);
+  if (!isolated) console.log('note: the page is not isolated; its clock counts in steps of 100 µs');
+  await moveToStart(real.page);
+  await floor.page.evaluate((p) => window.floorPlan(p), floorPlan);
+
+  const rounds = count(40);
+  await timeCycles(real.page, 2);  // untimed: the engine settles on both sides
+  await timeCycles(floor.page, 2);
+  const program = [];
+  const baseline = [];
+  for (let r = 0; r < rounds; r++) {
+    const order = r % 2 ? [[floor, baseline], [real, program]] : [[real, program], [floor, baseline]];
+    for (const [side, into] of order) into.push(...(await timeCycles(side.page, 1)));
+  }
+  const errors = [...real.errors, ...floor.errors];
+  await real.context.close();
+  await floor.context.close();
+  if (errors.length) throw new Error(`a page failed: ${errors.join('; ')}`);
+
+  const us = (ms) => (ms * 1000).toFixed(1);
+  const m = median(program);
+  const mf = median(baseline);
+  console.log(`\nslider: ${steps} steps a cycle, ${all} DOM writes and canvas copies in the page, ` +
+    `${kept} of them change something and are the floor's`);
+  figure('one value slider event, end to end', m / mf, 1.2, '<= 1.20',
+    `median ${us(m)} µs (floor ${us(mf)}), 99th percentile ${us(percentile(program, 99))} µs ` +
+    `(floor ${us(percentile(baseline, 99))}), ${program.length} events each`);
+}
+
+// ---- Running ---------------------------------------------------------------------------------
+
+if (!existsSync(join(siteFolder, 'index.html'))) {
+  console.error(`bench: no site in ${siteFolder}; build it with scripts/web.sh --build-only`);
+  process.exit(2);
+}
+
+if (figuresToRun.includes('size')) sizeFigure();
+
+if (figuresToRun.includes('start-up') || figuresToRun.includes('slider')) {
+  // Isolated from other origins (all the page's files are its own), the page's clock counts in
+  // steps of 5 µs rather than 100 µs. Both pages get the same answers from the same server.
+  const isolated = {
+    'Cross-Origin-Opener-Policy': 'same-origin',
+    'Cross-Origin-Embedder-Policy': 'require-corp',
+  };
+  const server = await startServer(siteFolder, 0, isolated);
+  const browser = await launch('chromium');
+  try {
+    const siteUrl = `http://127.0.0.1:${server.address().port}/`;
+    console.error('making the floor page...');
+    await makeFloor(browser, siteUrl);
+    server.close();
+    const benchServer = await startServer(benchFolder, 0, isolated);
+    const base = `http://127.0.0.1:${benchServer.address().port}/`;
+    try {
+      if (figuresToRun.includes('start-up')) {
+        console.error('measuring start-up...');
+        await startUpFigure(browser, base);
+      }
+      if (figuresToRun.includes('slider')) {
+        console.error('measuring slider...');
+        await sliderFigure(browser, base);
+      }
+    } finally {
+      benchServer.close();
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+console.log(`\n${'figure'.padEnd(52)} ${'value'.padStart(8)} ${'goal'.padStart(10)}  measured`);
+for (const f of figures) {
+  console.log(`${f.name.padEnd(52)} ${f.value.toFixed(3).padStart(8)} ${f.goalText.padStart(10)}  ` +
+    `${f.detail}${f.met ? '' : '  MISSED'}`);
+}
+const allMet = figures.every((f) => f.met);
+console.log(`\n${allMet ? 'every goal met' : 'a goal was missed'}`);
+process.exit(allMet ? 0 : 1);

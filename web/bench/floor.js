@@ -1,0 +1,78 @@
+// The benchmark's floor page: the page's own HTML and CSS, with every control as the page shows
+// it after start-up, and no program. This script only puts in the controls' styles, says that
+// the page is ready and, for the slider figure, answers a key on the slider with the DOM
+// writes and the canvas copy that the page made for the same step (recorded from the page by
+// web/bench/bench.mjs).
+
+let steps = [];
+let next = 0;
+let pixels;
+let context;
+
+// A target is an element with an id and a path of child positions below it.
+function resolve([id, ...path]) {
+  let element = document.getElementById(id);
+  for (const index of path) element = element.children[index];
+  if (!element) throw new Error(`floor: no element at ${id} ${path.join(' ')}`);
+  return element;
+}
+
+// plan: one list of writes a step, each [target, kind, name, value]; kind "put" copies the
+// rectangle value = [x, y, width, height] of a picture of the canvas's size.
+window.floorPlan = (plan) => {
+  steps = plan.map((writes) =>
+    writes.map(([target, kind, name, value]) => [resolve(target), kind, name, value]));
+  next = 0;
+  const canvas = document.querySelector('canvas');
+  context = canvas.getContext('2d', { alpha: false });
+  pixels = new Uint8ClampedArray(canvas.width * canvas.height * 4);
+  for (let i = 0; i < pixels.length; i += 4) {
+    pixels[i] = pixels[i + 1] = pixels[i + 2] = 64;
+    pixels[i + 3] = 255;
+  }
+};
+
+function write([element, kind, name, value]) {
+  switch (kind) {
+    case 'style':
+      element.style[name] = value;
+      break;
+    case 'attr':
+      element.setAttribute(name, value);
+      break;
+    case 'remove':
+      element.removeAttribute(name);
+      break;
+    case 'text':
+      element.textContent = value;
+      break;
+    case 'value':
+      element.value = value;
+      break;
+    case 'put': {
+      const { width, height } = element;
+      const [x, y, w, h] = value;
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+      break;
+    }
+    default:
+      throw new Error(`floor: cannot make a write of kind ${kind}`);
+  }
+}
+
+document.querySelector('[data-name="ABC_HSB(1)"]').addEventListener('keydown', (event) => {
+  if (!steps.length) return;
+  event.preventDefault();
+  const writes = steps[next];
+  next = (next + 1) % steps.length;
+  for (const w of writes) write(w);
+});
+
+// Every control's place, size, colours and font, as the page set them from its script (the
+// page's security policy refuses style attributes in markup).
+for (const element of document.querySelectorAll('[data-style]')) {
+  element.style.cssText = element.dataset.style;
+  element.removeAttribute('data-style');
+}
+
+document.documentElement.dataset.ready = 'true';
