@@ -429,7 +429,7 @@ function show(control, changed) {
     if (element.value !== value) element.value = value;
   }
   if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
-    fitText(control);
+    fitText(control, (changed & (Changed.place | Changed.font)) !== 0);
   }
   if (changed & Changed.value) {
     if (kind === Kind.hScroll || kind === Kind.vScroll) {
@@ -483,23 +483,38 @@ function coveredBands(control) {
   return { top: (shownTop - top) / TWIPS_PER_PIXEL, bottom: (bottom - shownBottom) / TWIPS_PER_PIXEL };
 }
 
-function fitText(control) {
+// The room a text box has for its text, worked out again only when its place or type
+// changes: the covered bands, the width inside its border and side padding (less a little
+// for the caret), the height that shows, and its full size and font family.
+function measureRoom(control) {
   const { id, element } = control;
   const bands = coveredBands(control);
   element.style.paddingTop = bands.top > 0 ? `${bands.top}px` : '';
   element.style.paddingBottom = bands.bottom > 0 ? `${bands.bottom}px` : '';
   const set = number(Num.fontSize, id);
-  const full = set > 0 ? set : 9;
   const style = getComputedStyle(element);
-  // The room inside the border and the side padding, less a little for the caret.
-  const width = number(Num.width, id) / TWIPS_PER_PIXEL - 2 * parseFloat(style.borderLeftWidth) -
-    parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2;
-  const height = number(Num.height, id) / TWIPS_PER_PIXEL - 2 * parseFloat(style.borderTopWidth) -
-    bands.top - bands.bottom;
+  control.room = {
+    width: number(Num.width, id) / TWIPS_PER_PIXEL - 2 * parseFloat(style.borderLeftWidth) -
+      parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2,
+    height: number(Num.height, id) / TWIPS_PER_PIXEL - 2 * parseFloat(style.borderTopWidth) -
+      bands.top - bands.bottom,
+    full: set > 0 ? set : 9,
+    family: style.fontFamily,
+  };
+  control.fitted = undefined;
+}
+
+function fitText(control, placed) {
+  const { element } = control;
+  if (placed || !control.room) measureRoom(control);
+  const value = element.value;
+  if (control.fitted === value) return;  // the same text fits as it did
+  control.fitted = value;
+  const { width, height, full, family } = control.room;
   let points = full;
   for (; points > SMALLEST_POINTS; points -= POINT_STEP) {
-    measure.font = `${points}pt ${style.fontFamily}`;
-    const shown = measure.measureText(element.value || '0');
+    measure.font = `${points}pt ${family}`;
+    const shown = measure.measureText(value || '0');
     // The glyphs' own height: the line's leading may fall outside what shows.
     const glyphs = shown.actualBoundingBoxAscent + shown.actualBoundingBoxDescent;
     if (shown.width <= width && glyphs <= height - 2) break;
