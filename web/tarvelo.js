@@ -511,15 +511,23 @@ function fitText(control, placed) {
   if (control.fitted === value) return;  // the same text fits as it did
   control.fitted = value;
   const { width, height, full, family } = control.room;
-  let points = full;
-  for (; points > SMALLEST_POINTS; points -= POINT_STEP) {
+  // The text's width and its glyphs' own height (the line's leading may fall outside what
+  // shows) at a size; both grow with the size, so the first try is the size they give at the
+  // full size, and smaller steps follow only where the type's hinting needs them.
+  const fits = (points) => {
     measure.font = `${points}pt ${family}`;
     const shown = measure.measureText(value || '0');
-    // The glyphs' own height: the line's leading may fall outside what shows.
     const glyphs = shown.actualBoundingBoxAscent + shown.actualBoundingBoxDescent;
-    if (shown.width <= width && glyphs <= height - 2) break;
+    return { ok: shown.width <= width && glyphs <= height - 2, width: shown.width, glyphs };
+  };
+  let points = full;
+  const atFull = fits(full);
+  if (!atFull.ok) {
+    const ratio = Math.min(width / atFull.width, (height - 2) / atFull.glyphs);
+    points = Math.floor((full * ratio) / POINT_STEP) * POINT_STEP;
+    while (points > SMALLEST_POINTS && !fits(points).ok) points -= POINT_STEP;
   }
-  points = Math.max(points, SMALLEST_POINTS);
+  points = Math.min(full, Math.max(points, SMALLEST_POINTS));
   const size = `${points}pt`;
   if (element.style.fontSize !== size) element.style.fontSize = size;
 }
