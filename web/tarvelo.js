@@ -391,9 +391,17 @@ function placeThumb(control, value) {
   const share = LARGE_STEP / (max - min + LARGE_STEP);
   const length = `max(${MIN_THUMB_PX}px, ${share * 100}%)`;
   const start = `calc((100% - ${length}) * ${fraction})`;
+  // The thumb's style is written by this function alone, so what it last wrote is what the
+  // style holds (reading a calc() back from the style costs more than the write).
   const style = control.thumb.style;
-  setStyleIfChanged(style, control.vertical ? 'height' : 'width', length);
-  style[control.vertical ? 'top' : 'left'] = start;
+  if (control.thumbLength !== length) {
+    style[control.vertical ? 'height' : 'width'] = length;
+    control.thumbLength = length;
+  }
+  if (control.thumbStart !== start) {
+    style[control.vertical ? 'top' : 'left'] = start;
+    control.thumbStart = start;
+  }
 }
 
 // ---- Showing what the core holds -------------------------------------------------------
@@ -504,6 +512,23 @@ function measureRoom(control) {
   control.fitted = undefined;
 }
 
+// Each character's advance and the height of its glyph above and below the baseline, in a
+// family at 100 points, measured once: a number's width is the sum of its characters'
+// advances (the digits and signs of a number do not kern), so most texts need no measuring.
+const glyphs = new Map();
+
+function glyph(family, character) {
+  const key = `${family}\u0000${character}`;
+  let found = glyphs.get(key);
+  if (!found) {
+    measure.font = `100pt ${family}`;
+    const m = measure.measureText(character);
+    found = { advance: m.width, ascent: m.actualBoundingBoxAscent, descent: m.actualBoundingBoxDescent };
+    glyphs.set(key, found);
+  }
+  return found;
+}
+
 function fitText(control, placed) {
   const { element } = control;
   if (placed || !control.room) measureRoom(control);
@@ -512,22 +537,20 @@ function fitText(control, placed) {
   control.fitted = value;
   const { width, height, full, family } = control.room;
   // The text's width and its glyphs' own height (the line's leading may fall outside what
-  // shows) at a size; both grow with the size, so the first try is the size they give at the
-  // full size, and smaller steps follow only where the type's hinting needs them.
-  const fits = (points) => {
-    measure.font = `${points}pt ${family}`;
-    const shown = measure.measureText(value || '0');
-    const glyphs = shown.actualBoundingBoxAscent + shown.actualBoundingBoxDescent;
-    return { ok: shown.width <= width && glyphs <= height - 2, width: shown.width, glyphs };
-  };
-  let points = full;
-  const atFull = fits(full);
-  if (!atFull.ok) {
-    const ratio = Math.min(width / atFull.width, (height - 2) / atFull.glyphs);
-    points = Math.floor((full * ratio) / POINT_STEP) * POINT_STEP;
-    while (points > SMALLEST_POINTS && !fits(points).ok) points -= POINT_STEP;
+  // shows) at 100 points; both grow with the size.
+  let advance = 0;
+  let ascent = 0;
+  let descent = 0;
+  for (const character of value || '0') {
+    const g = glyph(family, character);
+    advance += g.advance;
+    ascent = Math.max(ascent, g.ascent);
+    descent = Math.max(descent, g.descent);
   }
-  points = Math.min(full, Math.max(points, SMALLEST_POINTS));
+  // A pixel to spare for rounding, then the largest step that fits, never above the full size.
+  const ratio = Math.min((width - 1) / advance, (height - 3) / (ascent + descent));
+  let points = Math.min(full, Math.floor((100 * ratio) / POINT_STEP) * POINT_STEP);
+  points = Math.max(points, SMALLEST_POINTS);
   const size = `${points}pt`;
   if (element.style.fontSize !== size) element.style.fontSize = size;
 }
