@@ -2,18 +2,16 @@
 // of its own: no timer, no polling, no posted work of its own.
 //
 // The main thread runs its event loop for the minute. Each time the loop's event dispatcher
-// wakes up (from `awake` until it goes to sleep again, `aboutToBlock`), every event it
-// delivers is noted (an application-wide event filter), by receiver class and type. A wake-up
-// whose every event goes to one of the toolkit's own caches, which empty themselves on a
-// timer a while after their last use (the pixmap cache about 30 s after the last paint, the
-// font cache every few minutes), is the toolkit's housekeeping: it is shown, not counted, as
-// whether it falls into the minute depends on what ran before. Every other wake-up counts,
-// also one that delivers nothing (a poll).
-// Besides, how often each thread of the process went to sleep (voluntary context switches,
-// from /proc) catches a thread that polls or sleeps in short steps outside the event loop;
-// the main thread's one sleep for each wake-up is taken off.
-// The loop is ended by a helper thread that posts one quit after the minute; that last
-// wake-up is not counted, nor are the helper thread's own switches.
+// wakes up (from one sleep, `aboutToBlock`, to the next), every event it delivers is noted (an
+// application-wide event filter), by receiver class and type. A wake-up whose every event goes to
+// one of the toolkit's own caches, which empty themselves on a timer a while after their last use
+// (the pixmap cache about 30 s after the last paint, the font cache every few minutes), is the
+// toolkit's housekeeping: it is shown, not counted, as whether it falls into the minute depends on
+// what ran before. Every other wake-up counts, also one that delivers nothing (a poll). Besides,
+// how often each thread of the process went to sleep (voluntary context switches, from /proc)
+// catches a thread that polls or sleeps in short steps outside the event loop; the main thread's
+// one sleep for each wake-up is taken off. The loop is ended by a helper thread that posts one quit
+// after the minute; that last wake-up is not counted, nor are the helper thread's own switches.
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -122,17 +120,15 @@ Idle MeasureIdle(std::chrono::milliseconds length) {
   EventLog log;
   log.skip = &loop;
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  // The loop goes to sleep (aboutToBlock) when it starts waiting and again after each
+  // wake-up; what it delivers between two sleeps is one wake-up's work. The dispatcher
+  // delivers a wake-up's events after its `awake`, so the sleeps, not `awake`, mark the
+  // wake-ups.
   std::vector<WakeUp> wakeUps;
-  bool awake = false;
-  const auto woke = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] {
-    if (awake) return;
-    awake = true;
-    log.current = WakeUp{};
-  });
+  int sleeps = 0;
   const auto asleep = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-    if (!awake) return;  // the first sleep of the loop
-    awake = false;
-    wakeUps.push_back(log.current);
+    if (++sleeps > 1) wakeUps.push_back(log.current);
+    log.current = WakeUp{};
   });
 
   std::atomic<long> helperTid{0};
@@ -154,7 +150,6 @@ Idle MeasureIdle(std::chrono::milliseconds length) {
   loop.exec();  // the quit is delivered in a wake-up that never goes back to sleep
   const std::map<long, long> after = SwitchesByThread();
   qApp->removeEventFilter(&log);
-  QObject::disconnect(woke);
   QObject::disconnect(asleep);
   helper.join();
 
@@ -176,9 +171,8 @@ Idle MeasureIdle(std::chrono::milliseconds length) {
     const auto was = before.find(tid);
     idle.switches += count - (was == before.end() ? 0 : was->second);
   }
-  // The main thread went to sleep when the loop started waiting and once after each wake-up
-  // but the last.
-  if (after.count(mainTid)) idle.switches -= 1 + static_cast<long>(wakeUps.size());
+  // The main thread went to sleep each time the loop did.
+  if (after.count(mainTid)) idle.switches -= sleeps;
   idle.types = DescribeKinds(programKinds);
   idle.housekeepingTypes = DescribeKinds(housekeepingKinds);
   return idle;

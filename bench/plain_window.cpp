@@ -23,6 +23,8 @@ WindowLook ReadLook(const QWidget& window, const QImage& picture) {
   for (QObject* child : window.children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || widget->isWindow()) continue;
+    // What the window draws over its controls (the focus frames) is no control of its own.
+    if (widget->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
     ControlLook c;
     c.name = widget->objectName();
     c.accessibleName = widget->accessibleName();

@@ -43,11 +43,24 @@ constexpr unsigned kEverything = ~0u;
 }  // namespace
 
 QIcon ProgramIcon() {
-  QIcon builtIn;
-  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-    builtIn.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
+  // Looked up again only when the icon theme changes (finding a theme's icon searches its
+  // folders). Kept past the application, so it is never taken down after the toolkit.
+  struct Found {
+    QString theme;
+    QStringList paths;
+    QIcon icon;
+  };
+  static Found* const found = new Found;
+  const QString theme = QIcon::themeName();
+  const QStringList paths = QIcon::themeSearchPaths();
+  if (found->icon.isNull() || found->theme != theme || found->paths != paths) {
+    QIcon builtIn;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      builtIn.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
+    }
+    *found = {theme, paths, QIcon::fromTheme(QStringLiteral("io.github.tarvelo.Tarvelo"), builtIn)};
   }
-  return QIcon::fromTheme(QStringLiteral("io.github.tarvelo.Tarvelo"), builtIn);
+  return found->icon;
 }
 
 namespace {
@@ -122,7 +135,7 @@ void Form1::BuildWidgets() {
   setPalette(FormPalette(core_.BackColor()));
   setAutoFillBackground(true);
   setFont(FormFont(QApplication::font(), this));
-  QStyle* style = ControlStyle(this);
+  QStyle* style = ControlStyle();
   const QPalette controlPalette = ControlPalette(core_.BackColor());
 
   for (int i = 0; i < form::kControlCount; ++i) {
@@ -400,6 +413,12 @@ bool Form1::event(QEvent* event) {
   // What shows of a control that runs past the client area follows the area's size.
   if (event->type() == QEvent::Resize) {
     if (scroller_) scroller_->setGeometry(rect());
+    if (isVisible()) {
+      for (QWidget* widget : widgets_) FitText(widget);
+    }
+  }
+  // Texts are fitted to what shows of their controls once they show.
+  if (event->type() == QEvent::Show) {
     for (QWidget* widget : widgets_) FitText(widget);
   }
   if (event->type() == QEvent::Show || event->type() == QEvent::Move) FitToChangedFrame();

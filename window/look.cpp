@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -190,9 +191,13 @@ QPalette ControlPalette(Colour back) {
   return palette;
 }
 
-QStyle* ControlStyle(QObject* owner) {
-  QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
-  style->setParent(owner);
+QStyle* ControlStyle() {
+  // One for the whole program, made at its first use and kept by the application.
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = QStyleFactory::create(QStringLiteral("Fusion"));
+    style->setParent(qApp);
+  }
   return style;
 }
 
@@ -217,12 +222,35 @@ void FitText(QWidget* control) {
   const double set = control->property(kFullPoints).toDouble();
   const double full = set > 0 ? set : kFormPoints;
   QFont font = control->font();
-  double points = full;
-  for (; points > kSmallestPoints; points -= kPointStep) {
+  const auto fitsAt = [&](double points) {
     font.setPointSizeF(AtLayoutDensity(control, points));
-    if (Fits(control, font)) break;
+    return Fits(control, font);
+  };
+  double points = full;
+  // A changed text most often fits at the size its box has, and not a step larger: that size
+  // is tried first.
+  const double shown = control->font().pointSizeF() * control->logicalDpiY() / kLayoutDpi;
+  const double current = full - std::round((full - shown) / kPointStep) * kPointStep;
+  // What shows of a control is known once it shows: until then it keeps its full size, and
+  // the form fits every control again when it is shown.
+  if (control->isVisible() && current < full && current >= kSmallestPoints && fitsAt(current) &&
+      !fitsAt(current + kPointStep)) {
+    points = current;
+  } else if (control->isVisible() && !fitsAt(full)) {
+    // A text that fits at a size fits at every smaller one: the largest size that fits, in
+    // steps down from the full size, found by halving.
+    int fails = 0;                                                        // known too large
+    int floor = static_cast<int>((full - kSmallestPoints) / kPointStep);  // the smallest
+    while (floor - fails > 1) {
+      const int middle = (fails + floor) / 2;
+      if (fitsAt(full - middle * kPointStep)) {
+        floor = middle;
+      } else {
+        fails = middle;
+      }
+    }
+    points = std::max(full - floor * kPointStep, kSmallestPoints);
   }
-  points = std::max(points, kSmallestPoints);
   font.setPointSizeF(AtLayoutDensity(control, points));
   if (font != control->font()) control->setFont(font);
 }
@@ -295,11 +323,13 @@ bool FocusFrames::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void FocusFrames::paintEvent(QPaintEvent*) {
+void FocusFrames::paintEvent(QPaintEvent* event) {
   const QWidget* framed = Framed();
   if (!framed || !framed->isVisible()) return;
   const QRect r = FrameRect(framed);
-  if (r.isEmpty()) return;
+  // The frames lie over every control, so every repaint below them comes here too: most
+  // miss the frame.
+  if (r.isEmpty() || !event->region().intersects(r)) return;
   QPainter painter(this);
   const QPalette& colours = parentWidget()->palette();
   constexpr int kWidth = 2;

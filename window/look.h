@@ -39,7 +39,8 @@ QPalette ControlPalette(Colour back);
 
 // The style the form's controls are drawn in: Qt's own, which draws every part in the
 // colours of the palette and gives scroll bars their arrows, whatever the desktop's style.
-QStyle* ControlStyle(QObject* owner);
+// One for the program, kept by the application.
+QStyle* ControlStyle();
 
 // The form's default font: the desktop's face at a size fixed to the layout, for `form`'s
 // screen.
