@@ -212,6 +212,11 @@ void SetFullFontSize(QWidget* control, double points) {
 }
 
 void FitText(QWidget* control) {
+  // Scroll bars and the picture show no text.
+  if (!qobject_cast<const QLineEdit*>(control) && !qobject_cast<const QAbstractButton*>(control) &&
+      !qobject_cast<const QLabel*>(control)) {
+    return;
+  }
   // A text box lays its text out in what shows of it.
   if (auto* box = qobject_cast<QLineEdit*>(control)) {
     const QRect shown = Showing(box);
@@ -274,7 +279,7 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
   const QFontMetrics metrics(font, box);
   if (metrics.horizontalAdvance(text) + 2 * kSideMargin + kSpare > contents.width()) return false;
   if (text.isEmpty()) return true;
-  const int line = std::max(metrics.boundingRect(text).height(), metrics.height());
+  const int line = metrics.height();  // a line edit's one line
   const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
   const QRect ink = metrics.tightBoundingRect(text).translated(0, baseline);
   // A pixel to spare above and below: the box clips a little inside its contents.
