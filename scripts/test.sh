@@ -39,7 +39,7 @@ cmake --build "$root/build-core" -j "$jobs"
 # The web page, built as scripts/web.sh builds it, and its tests in both browsers.
 "$root/scripts/web.sh" --build-only
 echo "== browser tests"
-(cd "$root/web/test" && node --test --test-reporter=spec ./*.test.mjs)
+(cd "$root/web/test" && node --test ./*.test.mjs)
 
 echo "== layout"
 cd "$root"
