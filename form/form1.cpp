@@ -170,6 +170,35 @@ std::array<Id, kControlCount> Form1::StackingOrder() {
   return order;
 }
 
+Twips Form1::ShownPart(Id id) const {
+  const Twips& place = controls_[id].place;
+  int left = place.left, top = place.top;
+  int right = place.left + place.width, bottom = place.top + place.height;
+  const std::array<Id, kControlCount> order = StackingOrder();
+  const auto behind = std::find(order.begin(), order.end(), id);
+  for (auto front = behind + 1; front < order.end(); ++front) {
+    const Twips& f = controls_[*front].place;
+    const int fLeft = f.left, fTop = f.top, fRight = f.left + f.width, fBottom = f.top + f.height;
+    if (fRight <= left || fLeft >= right || fBottom <= top || fTop >= bottom) continue;
+    if (fLeft <= left && fRight >= right) {  // across the whole width
+      if (fTop <= top) {
+        top = fBottom;
+      } else if (fBottom >= bottom) {
+        bottom = fTop;
+      }
+    } else if (fTop <= top && fBottom >= bottom) {  // across the whole height
+      if (fLeft <= left) {
+        left = fRight;
+      } else if (fRight >= right) {
+        right = fLeft;
+      }
+    }
+  }
+  const auto twips = [](int v) { return static_cast<std::int16_t>(v); };
+  return {twips(left), twips(top), twips(std::max(0, right - left)),
+          twips(std::max(0, bottom - top))};
+}
+
 unsigned Form1::TakeChanged(Id id) {
   const unsigned changed = changed_[id];
   changed_[id] = 0;

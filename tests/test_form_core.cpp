@@ -2,6 +2,7 @@
 // and the texts, values, messages and lines that follow. No widget and no display.
 
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 
@@ -172,6 +173,8 @@ class FormCoreTest : public QObject {
   void clearEmptiesThePicture();
   void pictureFollowsTheDevicePixelRatio();
   void actsOnTheWrongKindOfControlStopTheProgram();
+  void shownPartLeavesOutWhatIsInFront_data();
+  void shownPartLeavesOutWhatIsInFront();
 };
 
 void FormCoreTest::startUpState() {
@@ -538,4 +541,28 @@ void FormCoreTest::actsOnTheWrongKindOfControlStopTheProgram() {
 }
 
 QTEST_APPLESS_MAIN(FormCoreTest)
+// Where a control runs under one in front of it across its whole width or height, that band
+// does not show: a cross-point slider over the top of its box, an equation box over the end
+// of the label before it. Controls that only touch, or are in front, show whole.
+void FormCoreTest::shownPartLeavesOutWhatIsInFront_data() {
+  QTest::addColumn<int>("id");
+  QTest::addColumn<QRect>("shown");  // left, top, width, height in twips
+  QTest::newRow("cross-point box under its slider")
+      << int(form::ABG_TXT(2)) << QRect(7700, 4200, 3000, 400);
+  QTest::newRow("x+ label under the b box") << int(form::Label(0)) << QRect(1500, 7200, 1000, 500);
+  QTest::newRow("y+ label under the c box") << int(form::Label(1)) << QRect(4000, 7200, 1000, 500);
+  QTest::newRow("=0 label beside the d box")
+      << int(form::kLastLabel) << QRect(9000, 7200, 1500, 500);
+  QTest::newRow("the slider in front") << int(form::ABG_HSB(1)) << QRect(7700, 3100, 3000, 300);
+  QTest::newRow("the b box in front") << int(form::ABC_TXT(1)) << QRect(2500, 7200, 1500, 500);
+}
+
+void FormCoreTest::shownPartLeavesOutWhatIsInFront() {
+  QFETCH(int, id);
+  QFETCH(QRect, shown);
+  const Form1 f;
+  const form::Twips part = f.ShownPart(Id(id));
+  QCOMPARE(QRect(part.left, part.top, part.width, part.height), shown);
+}
+
 #include "test_form_core.moc"

@@ -60,6 +60,10 @@ enum NumberOf : int {
   kCentred,
   kAccessKey,
   kTabIndex,
+  kShownLeft,  // the part that the controls in front leave showing
+  kShownTop,
+  kShownWidth,
+  kShownHeight,
 };
 
 }  // namespace
@@ -103,6 +107,14 @@ EMSCRIPTEN_KEEPALIVE int tv_number(int what, int id) {
       return c.accessKey;
     case kTabIndex:
       return c.tabIndex;
+    case kShownLeft:
+      return form->ShownPart(Id(id)).left;
+    case kShownTop:
+      return form->ShownPart(Id(id)).top;
+    case kShownWidth:
+      return form->ShownPart(Id(id)).width;
+    case kShownHeight:
+      return form->ShownPart(Id(id)).height;
     default:
       return 0;
   }

@@ -11,6 +11,7 @@ const Kind = { picture: 0, hScroll: 1, vScroll: 2, textBox: 3, label: 4, checkBo
 const Num = {
   kind: 0, left: 1, top: 2, width: 3, height: 4, fontSize: 5, min: 6, max: 7, value: 8,
   backColor: 9, centred: 10, accessKey: 11, tabIndex: 12,
+  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16,
 };
 const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
@@ -469,26 +470,17 @@ const SMALLEST_POINTS = 7;
 const POINT_STEP = 0.5;
 const measure = document.createElement('canvas').getContext('2d');
 
+// The bands along the top and bottom of a control that the controls in front cover, in CSS
+// pixels, from the part that the core says shows.
 function coveredBands(control) {
   const { id } = control;
-  const left = number(Num.left, id);
   const top = number(Num.top, id);
-  const right = left + number(Num.width, id);
-  const bottom = top + number(Num.height, id);
-  const z = Number(control.element.style.zIndex) || 0;
-  let shownTop = top;
-  let shownBottom = bottom;
-  for (const front of controls) {
-    if (front === control || (Number(front.element.style.zIndex) || 0) <= z) continue;
-    const fl = number(Num.left, front.id);
-    const ft = number(Num.top, front.id);
-    const fr = fl + number(Num.width, front.id);
-    const fb = ft + number(Num.height, front.id);
-    if (fl > left || fr < right || fb <= shownTop || ft >= shownBottom) continue;
-    if (ft <= shownTop) shownTop = fb;
-    else if (fb >= shownBottom) shownBottom = ft;
-  }
-  return { top: (shownTop - top) / TWIPS_PER_PIXEL, bottom: (bottom - shownBottom) / TWIPS_PER_PIXEL };
+  const shownTop = number(Num.shownTop, id);
+  const shownBottom = shownTop + number(Num.shownHeight, id);
+  return {
+    top: (shownTop - top) / TWIPS_PER_PIXEL,
+    bottom: (top + number(Num.height, id) - shownBottom) / TWIPS_PER_PIXEL,
+  };
 }
 
 // The room a text box has for its text, worked out again only when its place or type

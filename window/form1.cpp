@@ -193,6 +193,7 @@ void Form1::BuildWidgets() {
   focusFrames_ = new FocusFrames(this);
 
   setWindowTitle(FromModel(core_.Caption()));
+  KeepShownParts();
   for (int i = 0; i < form::kControlCount; ++i) {
     core_.TakeChanged(Id(i));
     Show(Id(i), kEverything);
@@ -267,8 +268,24 @@ void Form1::AfterAct() {
 }
 
 void Form1::ShowChanges() {
+  unsigned any = 0;
   for (int i = 0; i < form::kControlCount; ++i) {
-    if (const unsigned changed = core_.TakeChanged(Id(i))) Show(Id(i), changed);
+    if (const unsigned changed = core_.TakeChanged(Id(i))) {
+      Show(Id(i), changed);
+      any |= changed;
+    }
+  }
+  if (any & form::kChangedPlace) {
+    KeepShownParts();
+    for (QWidget* widget : widgets_) FitText(widget);
+  }
+}
+
+// What of each control shows depends on the places of those in front of it.
+void Form1::KeepShownParts() {
+  for (int i = 0; i < form::kControlCount; ++i) {
+    const form::Twips part = core_.ShownPart(Id(i));
+    KeepShownPart(widgets_[i], part.left, part.top, part.width, part.height);
   }
 }
 

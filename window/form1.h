@@ -74,6 +74,7 @@ class Form1 : public QWidget {
   void ShowChanges();
   void Show(form::Id id, unsigned changed);
   void ShowMessage();
+  void KeepShownParts();
   void FitClientToOuterSize();
   void FitToChangedFrame();  // fits the client area again if the frame changed
   void ScrollForm(bool scroll, QSize client);

@@ -49,33 +49,12 @@ double AtLayoutDensity(const QWidget* control, double points) {
   return dpi > 0 ? points * kLayoutDpi / dpi : points;
 }
 
-// The part of a control that shows: inside the control and inside its parent, less a band
-// along an edge that a control in front of it covers, in the control's coordinates.
+// The part of a control that shows: inside its parent, less what the controls in front of it
+// cover, in the control's coordinates.
 QRect Showing(const QWidget* control) {
-  QRect shown = control->rect();
-  const QWidget* parent = control->parentWidget();
-  if (!parent) return shown;
-  shown &= QRect(-control->pos(), parent->size());
-  const QObjectList& siblings = parent->children();
-  for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(control)) + 1; i < siblings.size();
-       ++i) {
-    const auto* front = qobject_cast<const QWidget*>(siblings[i]);
-    if (!front || front->isHidden() || front->testAttribute(Qt::WA_TransparentForMouseEvents)) {
-      continue;
-    }
-    const QRect over = front->geometry().translated(-control->pos()) & shown;
-    if (over.isEmpty()) continue;
-    if (over.left() <= shown.left() && over.right() >= shown.right()) {
-      if (over.top() <= shown.top())
-        shown.setTop(over.bottom() + 1);
-      else if (over.bottom() >= shown.bottom())
-        shown.setBottom(over.top() - 1);
-    } else if (over.top() <= shown.top() && over.bottom() >= shown.bottom()) {
-      if (over.left() <= shown.left())
-        shown.setLeft(over.right() + 1);
-      else if (over.right() >= shown.right())
-        shown.setRight(over.left() - 1);
-    }
+  QRect shown = ShownPixels(control);
+  if (const QWidget* parent = control->parentWidget()) {
+    shown &= QRect(-control->pos(), parent->size());
   }
   return shown;
 }

@@ -24,6 +24,7 @@ namespace {
 // What the toolkit layer keeps of a control beside Qt's own properties.
 struct Kept {
   QRect twips;              // place and size in twips, as last set
+  QRect shownTwips;         // what the controls in front leave showing, if kept
   int cursorAfterSet = -1;  // a text box's cursor position as setting its text left it
 };
 
@@ -113,6 +114,20 @@ void Place(QWidget* control, int left, int top, int width, int height) {
 
 QRect PlaceTwips(const QWidget* control) {
   return KeptFor(control).twips;
+}
+
+void KeepShownPart(QWidget* control, int left, int top, int width, int height) {
+  Keep(control).shownTwips = QRect(left, top, width, height);
+}
+
+QRect ShownPixels(const QWidget* control) {
+  const QRect twips = KeptFor(control).shownTwips;
+  if (twips.isNull()) return control->rect();
+  // Each edge at the pixel that placing a control there gives it.
+  const QPoint topLeft(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()));
+  const QPoint end(TwipsToPixels(twips.left() + twips.width()),
+                   TwipsToPixels(twips.top() + twips.height()));
+  return QRect(topLeft, end - QPoint(1, 1)).translated(-control->pos()) & control->rect();
 }
 
 void SetFontSize(QWidget* control, std::int16_t points) {

@@ -35,6 +35,12 @@ void Place(QWidget* control, int left, int top, int width, int height);
 // The control's place and size in twips, as last placed.
 QRect PlaceTwips(const QWidget* control);
 
+// Keeps the part of a control that the controls in front of it leave showing, in twips, as
+// the form core works it out; ShownPixels gives it in the control's own pixels (the whole
+// control where none was kept).
+void KeepShownPart(QWidget* control, int left, int top, int width, int height);
+QRect ShownPixels(const QWidget* control);
+
 // Sets the control's font size in points of the layout's density (96 dots per inch, as the
 // twips), whatever the screen's; a text that would not fit its control is set smaller.
 void SetFontSize(QWidget* control, std::int16_t points);
