@@ -4,6 +4,10 @@
 // their events take turns, timed as the slider figure times them. The memory is the heap
 // in use and the resident size of the process, taken at 1,000 and at 100,000 redraws of the
 // second window.
+//
+// Then the trail's bound: 100,000 redraws of random triangles in random colours into the
+// picture alone, every one new, so the trail keeps all it may. The heap grows by no more than
+// the trail's bound, and a redraw at the end takes as long as one at the start.
 
 #include <malloc.h>
 
@@ -11,10 +15,14 @@
 #include <QScrollBar>
 #include <cstdio>
 #include <fstream>
+#include <random>
 
 #include "bench/event_plan.h"
 #include "bench/figures.h"
 #include "bench/measure.h"
+#include "view/line_trail.h"
+#include "view/pixel_buffer.h"
+#include "view/scene.h"
 #include "window/form1.h"
 
 namespace tarvelo::bench {
@@ -60,6 +68,33 @@ class Driven {
   std::size_t next_ = 0;
   long redraws_ = 0;
 };
+
+// Random redraws: the heap's growth over them, and redraw times early and late.
+struct RandomTrail {
+  double heapGrowth;
+  Samples early, late;
+};
+
+RandomTrail RandomRedraws(long redraws) {
+  PixelBuffer picture(7000, kDarkGrey, 2.0);
+  const Projection view = Projection::Standard();
+  std::mt19937 random(20261224);
+  std::uniform_real_distribution<double> corner(-1.05, 1.05);
+  RandomTrail out{};
+  const double heapBefore = MemoryNow().heap;
+  const long timed = std::min<long>(2000, redraws / 4);
+  for (long k = 0; k < redraws; ++k) {
+    const CrossPoints p{corner(random), corner(random), corner(random)};
+    const Colour colour = static_cast<Colour>(random() & 0xFFFFFFu);
+    const bool early = k >= timed && k < 2 * timed;
+    const bool late = k >= redraws - timed;
+    const Clock::time_point start = Clock::now();
+    DrawScene(picture, view, p, 1.0, colour);
+    if (early || late) (early ? out.early : out.late).Add(MicrosecondsSince(start));
+  }
+  out.heapGrowth = MemoryNow().heap - heapBefore;
+  return out;
+}
 
 }  // namespace
 
@@ -114,7 +149,24 @@ std::vector<Figure> TrailFigures(const Effort& effort) {
                       .arg(few)
                       .arg(before.heap / mib, 0, 'f', 1)
                       .arg(before.resident / mib, 0, 'f', 1);
-  return {time, memory};
+
+  const long randomRedraws = effort.scale < 1 ? 20'000 : 100'000;
+  const RandomTrail random = RandomRedraws(randomRedraws);
+  Figure bound;
+  bound.name = QStringLiteral("memory growth over %1 random redraws, MiB").arg(randomRedraws);
+  bound.goal = static_cast<double>(LineTrail::kMaxBytes) / mib;
+  bound.ratio = random.heapGrowth / mib;
+  bound.detail = QStringLiteral("heap in use grew %1 MiB; the trail keeps at most %2 lines")
+                     .arg(bound.ratio, 0, 'f', 2)
+                     .arg(LineTrail::kMaxLines);
+  Figure late;
+  late.name = QStringLiteral("random redraw late / early");
+  late.goal = 1.05;
+  late.ratio = random.late.Median() / random.early.Median();
+  late.detail = QStringLiteral("median %1 µs at the end, %2 µs near the start")
+                    .arg(random.late.Median(), 0, 'f', 2)
+                    .arg(random.early.Median(), 0, 'f', 2);
+  return {time, memory, bound, late};
 }
 
 }  // namespace tarvelo::bench

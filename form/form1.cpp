@@ -424,7 +424,8 @@ void Form1::UserCloses() {
 void Form1::MessageClosed() {
   if (message_.empty()) return;
   message_.clear();
-  Draw_Plane();  // the redraw that ends the refused recompute
+  if (unloaded_) return;  // the window closed behind its message: nothing more is drawn
+  Draw_Plane();           // the redraw that ends the refused recompute
 }
 
 // ---- Start-up ----------------------------------------------------------------------------

@@ -172,6 +172,8 @@ class FormCoreTest : public QObject {
   void changedBitsAreTakenOnce();
   void clearEmptiesThePicture();
   void pictureFollowsTheDevicePixelRatio();
+  void aTrailAfterZoomsIsAFreshDrawing();
+  void nothingIsDrawnOnceTheWindowClosedBehindItsMessage();
   void actsOnTheWrongKindOfControlStopTheProgram();
   void shownPartLeavesOutWhatIsInFront_data();
   void shownPartLeavesOutWhatIsInFront();
@@ -528,6 +530,52 @@ void FormCoreTest::pictureFollowsTheDevicePixelRatio() {
   QCOMPARE(one.Picture().LogicalWidth(), two.Picture().LogicalWidth());
   QCOMPARE(two.Picture().Width(), 2 * one.Picture().Width());
   QCOMPARE(two.Picture().DevicePixelRatio(), 2.0);
+}
+
+// A page zoom, a rotation or a move to another screen changes the ratio mid-session: the trail
+// drawn so far is then exactly what the same acts give at the new ratio, not a thicker copy.
+void FormCoreTest::aTrailAfterZoomsIsAFreshDrawing() {
+  const QString before =
+      "scroll ABG_HSB(0) 120; scroll ABG_HSB(0) 140; scroll color_HSB(1) 0; scroll ABG_HSB(1) 60;"
+      "scroll Area_VSB 40; scroll ABC_HSB(2) 130; scroll ABG_HSB(0) 120";
+  const QString after = "scroll ABG_HSB(2) 150; scroll color_HSB(0) 10; scroll ABG_HSB(2) 30";
+  Form1 zoomed;
+  RunActs(zoomed, before);
+  for (double ratio : {1.1, 1.0, 1.1, 1.0, 2.0, 1.5}) zoomed.SetDevicePixelRatio(ratio);
+  RunActs(zoomed, after);
+  zoomed.SetDevicePixelRatio(1.25);
+
+  Form1 fresh(1.25);
+  RunActs(fresh, before + ";" + after);
+  const PixelBuffer& got = zoomed.Picture();
+  const PixelBuffer& want = fresh.Picture();
+  QCOMPARE(got.Width(), want.Width());
+  int lit = 0;
+  for (int y = 0; y < want.Height(); ++y) {
+    for (int x = 0; x < want.Width(); ++x) {
+      if (got.Pixel(x, y) != want.Pixel(x, y)) {
+        QFAIL(
+            qPrintable(QStringLiteral("pixel %1, %2 differs from a fresh drawing").arg(x).arg(y)));
+      }
+      lit += want.Pixel(x, y) != want.Background();
+    }
+  }
+  QVERIFY(lit > 1000);
+}
+
+// The frame closed while the message was up: closing the message then ends nothing more.
+void FormCoreTest::nothingIsDrawnOnceTheWindowClosedBehindItsMessage() {
+  Form1 f;
+  RunActs(f, "type ABC_TXT(0) 0; click ABCDtoABG_BTN");
+  QVERIFY(!f.Message().empty());
+  const std::string description = f[form::kPicture1].accessibleDescription;
+  f.TakeChanged(form::kPicture1);
+  RunActs(f, "close; ok");
+  QVERIFY(f.Unloaded());
+  QVERIFY(f.Message().empty());
+  QCOMPARE(f.LinesDrawn(), std::uint64_t{0});
+  QCOMPARE(f[form::kPicture1].accessibleDescription, description);
+  QCOMPARE(f.TakeChanged(form::kPicture1), 0u);
 }
 
 // The core has no silent no-op: an act on a control of the wrong kind is a fault of the face

@@ -165,17 +165,22 @@ PixelBuffer::PixelBuffer(int sideTwips, Colour background, double devicePixelRat
               Stored(background_)) {}
 
 void PixelBuffer::Line(float x1, float y1, float x2, float y2, Colour colour) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  trail_.Add(x1, y1, x2, y2, colour);
+  Draw(x1, y1, x2, y2, Stored(colour));
+}
+
+void PixelBuffer::Draw(float x1, float y1, float x2, float y2, std::uint32_t value) {
   const double scale = ratio_ / kTwipsPerPixel;
   double ax = x1 * scale;
   double ay = y1 * scale;
   double bx = x2 * scale;
   double by = y2 * scale;
-  if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
   const auto far = [](double v) { return std::abs(v) > kReach; };
   if ((far(ax) || far(ay) || far(bx) || far(by)) && !CutToReach(ax, ay, bx, by)) return;
   DrawPixels(static_cast<std::int64_t>(std::floor(ax)), static_cast<std::int64_t>(std::floor(ay)),
              static_cast<std::int64_t>(std::floor(bx)), static_cast<std::int64_t>(std::floor(by)),
-             Stored(colour));
+             value);
 }
 
 void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, std::int64_t r2,
@@ -209,44 +214,23 @@ void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, 
 
 void PixelBuffer::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), Stored(background_));
+  trail_.Clear();
   AllDirty();
 }
 
 void PixelBuffer::SetDevicePixelRatio(double devicePixelRatio) {
   const double ratio = UsableRatio(devicePixelRatio);
   if (ratio == ratio_) return;
-  const int width = DeviceSide(logicalWidth_, ratio);
-  const int height = DeviceSide(logicalHeight_, ratio);
-  const std::uint32_t background = Stored(background_);
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                 background);
-  // Source pixel s of n covers [s / n, (s + 1) / n) of the side; new pixel d of m overlaps it
-  // when d * n < (s + 1) * m and s * m < (d + 1) * n.
-  const auto firstCovered = [](std::int64_t s, std::int64_t n, std::int64_t m) {
-    return s * m / n;
-  };
-  const auto lastCovered = [](std::int64_t s, std::int64_t n, std::int64_t m) {
-    return ((s + 1) * m - 1) / n;
-  };
-  for (int sy = 0; sy < height_; ++sy) {
-    const std::uint32_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(sy) * width_;
-    const std::int64_t y0 = firstCovered(sy, height_, height);
-    const std::int64_t y1 = lastCovered(sy, height_, height);
-    for (int sx = 0; sx < width_; ++sx) {
-      if (row[sx] == background) continue;
-      const std::int64_t x0 = firstCovered(sx, width_, width);
-      const std::int64_t x1 = lastCovered(sx, width_, width);
-      for (std::int64_t y = y0; y <= y1; ++y) {
-        std::uint32_t* line = out.data() + y * width;
-        for (std::int64_t x = x0; x <= x1; ++x) line[x] = row[sx];
-      }
-    }
-  }
-  pixels_ = std::move(out);
   ratio_ = ratio;
-  width_ = width;
-  height_ = height;
+  width_ = DeviceSide(logicalWidth_, ratio);
+  height_ = DeviceSide(logicalHeight_, ratio);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                 Stored(background_));
+  pixels_.shrink_to_fit();
   AllDirty();
+  trail_.ForEach([this](const LineTrail::Line& line) {
+    Draw(line.x1, line.y1, line.x2, line.y2, Stored(line.colour));
+  });
 }
 
 void PixelBuffer::AddDirty(const PixelRect& rect) {

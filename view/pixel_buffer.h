@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "view/line_trail.h"
 #include "view/scene.h"
 #include "view/twips.h"
 
@@ -69,10 +70,12 @@ class PixelBuffer : public LineSurface {
   void Line(float x1, float y1, float x2, float y2, Colour colour) override;
   void Clear() override;
 
-  // Moves the picture to another pixel density, keeping every line: each pixel that is not
-  // the background covers all pixels of the new size that its area overlaps, so a line one
-  // pixel wide cannot fall between two pixels when the picture shrinks.
+  // Moves the picture to another pixel density, keeping every line: the lines since the last
+  // clearing are drawn again at the new density, in their order, so the picture is exactly
+  // what drawing them afresh there gives, one device pixel wide, however often the density
+  // changes (see LineTrail for what is kept).
   void SetDevicePixelRatio(double devicePixelRatio);
+  const LineTrail& Trail() const { return trail_; }
 
   // The device pixels changed since the last call, then forgets them: a rectangle for each
   // line drawn (so a face repaints the lines, not the box around a triangle), merged into one
@@ -111,6 +114,7 @@ class PixelBuffer : public LineSurface {
   }
 
  private:
+  void Draw(float x1, float y1, float x2, float y2, std::uint32_t value);
   void DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, std::int64_t r2,
                   std::uint32_t value);
   static constexpr std::uint32_t SwapRedBlue(std::uint32_t c) {
@@ -125,6 +129,7 @@ class PixelBuffer : public LineSurface {
   int height_;
   Colour background_;
   std::vector<std::uint32_t> pixels_;
+  LineTrail trail_;  // what the pixels show, to draw again at another density
   void AddDirty(const PixelRect& rect);
   void AllDirty() { dirty_.assign(1, PixelRect{0, 0, width_, height_}); }
 
