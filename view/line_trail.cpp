@@ -1,7 +1,7 @@
 #include "view/line_trail.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace tarvelo {
@@ -16,8 +16,14 @@ std::uint64_t Mix(std::uint64_t h) {
   return h;
 }
 
+std::uint32_t Bits(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
 std::uint64_t Pair(float a, float b) {
-  return (std::uint64_t{std::bit_cast<std::uint32_t>(a)} << 32) | std::bit_cast<std::uint32_t>(b);
+  return (std::uint64_t{Bits(a)} << 32) | Bits(b);
 }
 
 }  // namespace

@@ -114,6 +114,57 @@ inEachBrowser('the picture', (context) => {
     });
   }
 
+  // A page zoom, a phone's rotation, a move to another screen or a window resize that changes
+  // the form's scale all change the picture's pixel density mid-session: back where it
+  // started, the trail is the same pixels as before, not a thicker copy.
+  test('a zoom or a resize and back leaves the trail as it was', async () => {
+    const face = await context.open();
+    try {
+      const canvas = `${byName('Picture1')} canvas`;
+      const picture = () =>
+        face.page.$eval(canvas, (c) => {
+          const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+          let hash = 2166136261;
+          let lit = 0;
+          for (let i = 0; i < data.length; i += 4) {
+            const rgb = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+            if (rgb !== 0x404040) lit++;
+            hash = Math.imul(hash ^ rgb, 16777619) >>> 0;
+          }
+          return { width: c.width, lit, hash };
+        });
+      const settled = async (width) => {
+        await face.page.waitForFunction(
+          (selector, w) => document.querySelector(selector).width === w, { timeout: 5000 }, canvas, width);
+        return picture();
+      };
+      await face.alt('E');
+      for (let i = 0; i < 6; i++) await face.key('ABG_HSB(0)', 'ArrowRight');
+      await face.key('color_HSB(2)', 'Home');
+      for (let i = 0; i < 6; i++) await face.key('ABG_HSB(1)', 'ArrowLeft');
+      const before = await picture();
+      assert.equal(before.width, side(1));
+      assert.ok(before.lit > 2000, `lit ${before.lit}`);
+
+      for (let round = 0; round < 3; round++) {
+        // Zoomed to 110 %, the same window is 1.1 device pixels a CSS pixel, 909 CSS wide.
+        await face.page.setViewport({ width: 909, height: 636, deviceScaleFactor: 1.1 });
+        const zoomed = await settled(side(1.1));
+        assert.ok(zoomed.lit < before.lit * 1.25, `at 1.1: ${zoomed.lit} lit against ${before.lit}`);
+        await face.page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+        assert.deepEqual(await settled(side(1)), before, `after zoom ${round + 1}`);
+      }
+      // A window narrow enough to scale the form down, and wide again.
+      await face.page.setViewport({ width: 500, height: 700, deviceScaleFactor: 1 });
+      await face.page.waitForFunction(
+        (selector, w) => document.querySelector(selector).width < w, { timeout: 5000 }, canvas, side(1));
+      await face.page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+      assert.deepEqual(await settled(side(1)), before, 'after a narrow window');
+    } finally {
+      await face.close();
+    }
+  });
+
   test('the picture has a name and its description is told politely', async () => {
     const face = await context.open();
     try {
