@@ -35,5 +35,6 @@ std::vector<Figure> TrailFigures(const Effort& effort);
 std::vector<Figure> NumberTextFigures(const Effort& effort);
 std::vector<Figure> IdleFigures(const Effort& effort);
 std::vector<Figure> LineFigures(const Effort& effort);
+std::vector<Figure> LongTextFigures(const Effort& effort);
 
 }  // namespace tarvelo::bench

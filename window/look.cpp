@@ -33,6 +33,8 @@ constexpr double kFormPoints = 9.0;
 constexpr double kSmallestPoints = 7.0;
 constexpr double kPointStep = 0.5;
 constexpr char kFullPoints[] = "tarveloFullFontPoints";
+// The focus frame's width: two pixels in the highlight colour, one inside them.
+constexpr int kFrameWidth = 3;
 
 double Luminance(const QColor& colour) {
   const auto channel = [](double c) {
@@ -127,12 +129,17 @@ QColor TextColourOn(const QColor& back) {
                                                                 : QColor(Qt::white);
 }
 
-QPalette FormPalette(Colour back) {
+QColor FocusColour(const QColor& desktop, Colour back) {
+  const QColor form = ToQColor(back);
+  return desktop.isValid() && Contrast(desktop, form) >= 3 ? desktop : QColor(0, 48, 140);
+}
+
+QPalette FormPalette(Colour back, const QColor& desktopHighlight) {
   const QColor form = ToQColor(back);
   const QColor text = TextColourOn(form);
   // Outlines and arrows: dark enough for 3:1 on the form and on the lighter buttons.
   const QColor outline = form.darker(250);
-  const QColor highlight(0, 48, 140);
+  const QColor highlight = FocusColour(desktopHighlight, back);
   QPalette palette;
   for (const QPalette::ColorGroup group :
        {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -151,7 +158,7 @@ QPalette FormPalette(Colour back) {
     palette.setColor(group, QPalette::Dark, outline);
     palette.setColor(group, QPalette::Shadow, Qt::black);
     palette.setColor(group, QPalette::Highlight, highlight);
-    palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    palette.setColor(group, QPalette::HighlightedText, TextColourOn(highlight));
     palette.setColor(group, QPalette::Link, highlight);
     palette.setColor(group, QPalette::LinkVisited, highlight.darker(130));
     palette.setColor(group, QPalette::ToolTipBase, Qt::white);
@@ -160,8 +167,8 @@ QPalette FormPalette(Colour back) {
   return palette;
 }
 
-QPalette ControlPalette(Colour back) {
-  QPalette palette = FormPalette(back);
+QPalette ControlPalette(Colour back, const QColor& desktopHighlight) {
+  QPalette palette = FormPalette(back, desktopHighlight);
   const QColor outlineBase = ToQColor(back).darker(300);
   for (const QPalette::ColorGroup group :
        {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -256,7 +263,15 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
                              .marginsRemoved(box->textMargins()) &
                          Showing(box);
   const QFontMetrics metrics(font, box);
-  if (metrics.horizontalAdvance(text) + 2 * kSideMargin + kSpare > contents.width()) return false;
+  const int room = contents.width() - 2 * kSideMargin - kSpare;
+  // Laying out a long text takes long: where the start of the text alone runs past the box
+  // (as the start of a paste of thousands of digits does), the text does not fit.
+  constexpr qsizetype kLong = 256;
+  if (text.size() > kLong) {
+    const qsizetype start = std::max<qsizetype>(kLong, room);
+    if (start < text.size() && metrics.horizontalAdvance(text.left(start)) > room) return false;
+  }
+  if (metrics.horizontalAdvance(text) > room) return false;
   if (text.isEmpty()) return true;
   const int line = metrics.height();  // a line edit's one line
   const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
@@ -285,7 +300,10 @@ QWidget* FocusFrames::Framed() const {
 }
 
 QRect FocusFrames::FrameRect(const QWidget* control) const {
-  const QRect place(control->mapTo(parentWidget(), QPoint(0, 0)), control->size());
+  QRect place(control->mapTo(parentWidget(), QPoint(0, 0)), control->size());
+  // A check box's square starts at its left edge: the frame lies just outside it there, so
+  // that the square shows whole.
+  if (qobject_cast<const QCheckBox*>(control)) place.setLeft(place.left() - kFrameWidth);
   return place & parentWidget()->rect();
 }
 
@@ -316,7 +334,7 @@ void FocusFrames::paintEvent(QPaintEvent* event) {
   if (r.isEmpty() || !event->region().intersects(r)) return;
   QPainter painter(this);
   const QPalette& colours = parentWidget()->palette();
-  constexpr int kWidth = 2;
+  constexpr int kWidth = kFrameWidth - 1;
   const auto ring = [&painter, &r](int inset, int width, const QColor& colour) {
     const QRect in = r.adjusted(inset, inset, -inset, -inset);
     if (in.width() <= 2 * width || in.height() <= 2 * width) return;

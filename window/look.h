@@ -28,14 +28,20 @@ double Contrast(const QColor& a, const QColor& b);
 // Black or white, whichever reads better on `back`: at least 4.5:1 on any colour.
 QColor TextColourOn(const QColor& back);
 
+// The colour of the focus frame (and of selected text) on a form of colour `back`: the
+// desktop's highlight colour where it stands out from the form by at least 3:1, a dark blue
+// otherwise.
+QColor FocusColour(const QColor& desktop, Colour back);
+
 // The form's palette: its back colour, black text, white boxes, and control parts (outlines,
-// tracks, arrows, the focus frame) dark enough to stand out from the form.
-QPalette FormPalette(Colour back);
+// tracks, arrows) dark enough to stand out from the form; the highlight is the focus colour
+// for the desktop's highlight colour.
+QPalette FormPalette(Colour back, const QColor& desktopHighlight);
 
 // The palette of the form's controls: the form's, except that their outlines (drawn by the
 // style a shade darker than the window colour) stand out from the form and from the lighter
 // tracks and boxes. Labels keep the form's.
-QPalette ControlPalette(Colour back);
+QPalette ControlPalette(Colour back, const QColor& desktopHighlight);
 
 // The style the form's controls are drawn in: Qt's own, which draws every part in the
 // colours of the palette and gives scroll bars their arrows, whatever the desktop's style.
