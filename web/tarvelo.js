@@ -617,6 +617,46 @@ function showChanges() {
   }
 }
 
+// ---- The focus frame -------------------------------------------------------------------
+//
+// As the desktop's: the control with the keyboard focus shows a frame over what shows of it,
+// drawn above every control, since its own parts (a scroll bar's arrows and track) and a
+// control in front of it would paint over an outline of its own.
+
+let focusFrame;
+const controlOfTarget = new Map();  // a focus target: its control
+
+function buildFocusFrame() {
+  focusFrame = document.createElement('div');
+  focusFrame.id = 'focus-frame';
+  focusFrame.hidden = true;
+  focusFrame.setAttribute('aria-hidden', 'true');
+  focusFrame.style.zIndex = controls.length + 1;
+  formElement.append(focusFrame);
+  for (const control of controls) {
+    if (control.focusTarget) controlOfTarget.set(control.focusTarget, control);
+  }
+  document.addEventListener('focusin', showFocus);
+  document.addEventListener('focusout', () => (focusFrame.hidden = true));
+  // A control that took the focus from the mouse shows it once the keyboard is used.
+  document.addEventListener('keydown', () => focusFrame.hidden && showFocus(), true);
+}
+
+// The frame goes where the browser would show a focus ring: after the keyboard moves the
+// focus, and in a text box however it is reached.
+function showFocus() {
+  const target = document.activeElement;
+  const control = controlOfTarget.get(target);
+  if (!control || !target.matches(':focus-visible')) return;
+  const { id } = control;
+  const s = focusFrame.style;
+  setStyleIfChanged(s, 'left', px(number(Num.shownLeft, id)));
+  setStyleIfChanged(s, 'top', px(number(Num.shownTop, id)));
+  setStyleIfChanged(s, 'width', px(number(Num.shownWidth, id)));
+  setStyleIfChanged(s, 'height', px(number(Num.shownHeight, id)));
+  focusFrame.hidden = false;
+}
+
 // ---- The user's acts -------------------------------------------------------------------
 
 function typed(control) {
@@ -761,6 +801,7 @@ async function start() {
   controls[0].shownOnce = true;  // from now on the picture's description is told as it changes
   pictureRatio = window.devicePixelRatio || 1;
 
+  buildFocusFrame();
   document.addEventListener('keydown', onKeyDown);
   window.addEventListener('resize', fit);
   watchPixelRatio();
