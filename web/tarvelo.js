@@ -11,7 +11,7 @@ const Kind = { picture: 0, hScroll: 1, vScroll: 2, textBox: 3, label: 4, checkBo
 const Num = {
   kind: 0, left: 1, top: 2, width: 3, height: 4, fontSize: 5, min: 6, max: 7, value: 8,
   backColor: 9, centred: 10, accessKey: 11, tabIndex: 12,
-  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16,
+  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16, textSelected: 17,
 };
 const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
@@ -436,6 +436,9 @@ function show(control, changed) {
   if ((changed & Changed.text) && kind === Kind.textBox) {
     const value = text(Txt.text, id);
     if (element.value !== value) element.value = value;
+    // A text the program selected (the 1 the scale field puts back) is replaced by what the
+    // user types next.
+    if (number(Num.textSelected, id)) element.setSelectionRange(0, value.length);
   }
   if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
     fitText(control, (changed & (Changed.place | Changed.font)) !== 0);
