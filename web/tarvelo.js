@@ -146,7 +146,14 @@ function buildControl(id) {
       element.autocomplete = 'off';
       element.setAttribute('autocapitalize', 'off');
       element.setAttribute('autocorrect', 'off');
-      element.addEventListener('input', () => act(() => typed(control)));
+      // The user's text is set smaller where it would not fit, as the program's is.
+      element.addEventListener('input', () => act(() => {
+        typed(control);
+        fitText(control, false);
+      }));
+      // A text too long for the box at the smallest size shows its start, the sign first,
+      // once the user leaves it.
+      element.addEventListener('blur', () => showStart(element));
       control.focusTarget = element;
       break;
     }
@@ -545,9 +552,20 @@ function fitText(control, placed) {
   // A pixel to spare for rounding, then the largest step that fits, never above the full size.
   const ratio = Math.min((width - 1) / advance, (height - 3) / (ascent + descent));
   let points = Math.min(full, Math.floor((100 * ratio) / POINT_STEP) * POINT_STEP);
-  points = Math.max(points, SMALLEST_POINTS);
+  const tooLong = points < SMALLEST_POINTS;
+  if (tooLong) points = SMALLEST_POINTS;
   const size = `${points}pt`;
   if (element.style.fontSize !== size) element.style.fontSize = size;
+  // Even at the smallest size the text runs past the box: its start shows, as the window
+  // shows it, but where the user is typing in it.
+  if (tooLong && document.activeElement !== element) showStart(element);
+}
+
+// The cursor at the start, as the window puts it: the browser then scrolls the start into
+// view (Firefox keeps the part the cursor was in otherwise, whatever scrollLeft says).
+function showStart(box) {
+  box.setSelectionRange(0, 0);
+  box.scrollLeft = 0;
 }
 
 // The accessible name and description: a control that shows its caption has that as its
