@@ -714,32 +714,49 @@ function onKeyDown(event) {
 
 // ---- The message box -------------------------------------------------------------------
 
+let messageReturnFocus = null;  // where the focus was when the message opened
+
 function showMessage() {
   const dialog = document.getElementById('message');
   const message = text(Txt.message);
   for (const control of controls) {
     if (control.vertical !== undefined) endPress(control);
   }
-  const returnFocus = document.activeElement;
+  messageReturnFocus = document.activeElement;
   const textElement = document.getElementById('message-text');
   textElement.textContent = message;
   // The zero-product message is Japanese; say so, for the voice and the font.
   textElement.lang = /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/.test(message) ? 'ja' : 'en';
   messageOpen = true;
   formElement.setAttribute('aria-hidden', 'true');
-  dialog.addEventListener(
-    'close',
-    () => {
-      messageOpen = false;
-      formElement.removeAttribute('aria-hidden');
-      core._tv_message_closed();
-      afterAct();
-      if (returnFocus && returnFocus.isConnected && !ended) returnFocus.focus();
-    },
-    { once: true },
-  );
   dialog.showModal();
   document.getElementById('message-ok').focus();
+}
+
+// OK, Escape, or any other close: the program hears it at once. The dialog's close event
+// comes a task later, and what the user does in between (a key, a click) must reach it.
+function watchMessage() {
+  const dialog = document.getElementById('message');
+  const closeNow = (event) => {
+    event.preventDefault();  // closed here, not by the browser afterwards
+    messageClosed();
+  };
+  dialog.querySelector('form').addEventListener('submit', closeNow);
+  dialog.addEventListener('cancel', closeNow);
+  dialog.addEventListener('close', messageClosed);
+}
+
+function messageClosed() {
+  if (!messageOpen) return;
+  messageOpen = false;
+  const dialog = document.getElementById('message');
+  if (dialog.open) dialog.close();
+  formElement.removeAttribute('aria-hidden');
+  const returnFocus = messageReturnFocus;
+  messageReturnFocus = null;
+  if (returnFocus && returnFocus.isConnected) returnFocus.focus();
+  core._tv_message_closed();
+  afterAct();
 }
 
 function end() {
@@ -823,6 +840,7 @@ async function start() {
   pictureRatio = window.devicePixelRatio || 1;
 
   buildFocusFrame();
+  watchMessage();
   document.addEventListener('keydown', onKeyDown);
   window.addEventListener('resize', fit);
   watchPixelRatio();
