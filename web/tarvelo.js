@@ -759,11 +759,24 @@ function messageClosed() {
   afterAct();
 }
 
+// As the desktop's window closes, so does a window of the program's own: an installed app's,
+// or one a script opened. A browser's tab is the user's; there, and where the browser keeps
+// the window open, the page says that the program has ended, takes the focus so that a screen
+// reader says it too, and offers to start the program again.
 function end() {
   ended = true;
   formElement.hidden = true;
-  // A page cannot close the browser's tab or window; it says that the program has ended.
-  document.getElementById('ended').hidden = false;
+  if (ownWindow()) window.close();
+  const page = document.getElementById('ended');
+  page.hidden = false;
+  document.getElementById('ended-again').addEventListener('click', () => location.reload(), { once: true });
+  document.getElementById('ended-text').focus();
+}
+
+function ownWindow() {
+  const app = ['standalone', 'minimal-ui', 'window-controls-overlay'].some(
+    (mode) => matchMedia(`(display-mode: ${mode})`).matches);
+  return app || window.opener !== null;
 }
 
 // ---- Fitting the form into the window --------------------------------------------------
