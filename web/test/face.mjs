@@ -38,15 +38,15 @@ export function launch(name, { args = [], prefs = {} } = {}) {
 
 // Defines the same tests once for each browser: define(context) is called inside a describe
 // per browser, where context.open() gives a fresh page (its own browser context, so no cache
-// or service worker is shared between tests).
-export function inEachBrowser(title, define) {
+// or service worker is shared between tests). `options` are launch's, for both browsers.
+export function inEachBrowser(title, define, options = {}) {
   for (const name of browserNames) {
     describe(`${title} (${name})`, () => {
       const context = { name };
       before(async () => {
         context.server = await startServer(siteFolder, 0);
         context.url = `http://127.0.0.1:${context.server.address().port}/`;
-        context.browser = await launch(name);
+        context.browser = await launch(name, options);
       });
       after(async () => {
         await context.browser?.close();
