@@ -675,6 +675,7 @@ function showFocus() {
   setStyleIfChanged(s, 'top', px(number(Num.shownTop, id)));
   setStyleIfChanged(s, 'width', px(number(Num.shownWidth, id)));
   setStyleIfChanged(s, 'height', px(number(Num.shownHeight, id)));
+  focusFrame.classList.toggle('on-picture', control.kind === Kind.picture);
   focusFrame.hidden = false;
 }
 
