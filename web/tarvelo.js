@@ -153,7 +153,7 @@ function buildControl(id) {
       }));
       // A text too long for the box at the smallest size shows its start, the sign first,
       // once the user leaves it.
-      element.addEventListener('blur', () => showStart(element));
+      element.addEventListener('blur', () => control.tooLong && showStart(element));
       control.focusTarget = element;
       break;
     }
@@ -552,13 +552,13 @@ function fitText(control, placed) {
   // A pixel to spare for rounding, then the largest step that fits, never above the full size.
   const ratio = Math.min((width - 1) / advance, (height - 3) / (ascent + descent));
   let points = Math.min(full, Math.floor((100 * ratio) / POINT_STEP) * POINT_STEP);
-  const tooLong = points < SMALLEST_POINTS;
-  if (tooLong) points = SMALLEST_POINTS;
+  control.tooLong = points < SMALLEST_POINTS;
+  if (control.tooLong) points = SMALLEST_POINTS;
   const size = `${points}pt`;
   if (element.style.fontSize !== size) element.style.fontSize = size;
   // Even at the smallest size the text runs past the box: its start shows, as the window
   // shows it, but where the user is typing in it.
-  if (tooLong && document.activeElement !== element) showStart(element);
+  if (control.tooLong && document.activeElement !== element) showStart(element);
 }
 
 // The cursor at the start, as the window puts it: the browser then scrolls the start into
