@@ -11,7 +11,7 @@ const Kind = { picture: 0, hScroll: 1, vScroll: 2, textBox: 3, label: 4, checkBo
 const Num = {
   kind: 0, left: 1, top: 2, width: 3, height: 4, fontSize: 5, min: 6, max: 7, value: 8,
   backColor: 9, centred: 10, accessKey: 11, tabIndex: 12,
-  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16,
+  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16, textSelected: 17,
 };
 const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
@@ -146,7 +146,14 @@ function buildControl(id) {
       element.autocomplete = 'off';
       element.setAttribute('autocapitalize', 'off');
       element.setAttribute('autocorrect', 'off');
-      element.addEventListener('input', () => act(() => typed(control)));
+      // The user's text is set smaller where it would not fit, as the program's is.
+      element.addEventListener('input', () => act(() => {
+        typed(control);
+        fitText(control, false);
+      }));
+      // A text too long for the box at the smallest size shows its start, the sign first,
+      // once the user leaves it.
+      element.addEventListener('blur', () => control.tooLong && showStart(element));
       control.focusTarget = element;
       break;
     }
@@ -436,6 +443,9 @@ function show(control, changed) {
   if ((changed & Changed.text) && kind === Kind.textBox) {
     const value = text(Txt.text, id);
     if (element.value !== value) element.value = value;
+    // A text the program selected (the 1 the scale field puts back) is replaced by what the
+    // user types next.
+    if (number(Num.textSelected, id)) element.setSelectionRange(0, value.length);
   }
   if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
     fitText(control, (changed & (Changed.place | Changed.font)) !== 0);
@@ -542,9 +552,20 @@ function fitText(control, placed) {
   // A pixel to spare for rounding, then the largest step that fits, never above the full size.
   const ratio = Math.min((width - 1) / advance, (height - 3) / (ascent + descent));
   let points = Math.min(full, Math.floor((100 * ratio) / POINT_STEP) * POINT_STEP);
-  points = Math.max(points, SMALLEST_POINTS);
+  control.tooLong = points < SMALLEST_POINTS;
+  if (control.tooLong) points = SMALLEST_POINTS;
   const size = `${points}pt`;
   if (element.style.fontSize !== size) element.style.fontSize = size;
+  // Even at the smallest size the text runs past the box: its start shows, as the window
+  // shows it, but where the user is typing in it.
+  if (control.tooLong && document.activeElement !== element) showStart(element);
+}
+
+// The cursor at the start, as the window puts it: the browser then scrolls the start into
+// view (Firefox keeps the part the cursor was in otherwise, whatever scrollLeft says).
+function showStart(box) {
+  box.setSelectionRange(0, 0);
+  box.scrollLeft = 0;
 }
 
 // The accessible name and description: a control that shows its caption has that as its
@@ -617,6 +638,47 @@ function showChanges() {
   }
 }
 
+// ---- The focus frame -------------------------------------------------------------------
+//
+// As the desktop's: the control with the keyboard focus shows a frame over what shows of it,
+// drawn above every control, since its own parts (a scroll bar's arrows and track) and a
+// control in front of it would paint over an outline of its own.
+
+let focusFrame;
+const controlOfTarget = new Map();  // a focus target: its control
+
+function buildFocusFrame() {
+  focusFrame = document.createElement('div');
+  focusFrame.id = 'focus-frame';
+  focusFrame.hidden = true;
+  focusFrame.setAttribute('aria-hidden', 'true');
+  focusFrame.style.zIndex = controls.length + 1;
+  formElement.append(focusFrame);
+  for (const control of controls) {
+    if (control.focusTarget) controlOfTarget.set(control.focusTarget, control);
+  }
+  document.addEventListener('focusin', showFocus);
+  document.addEventListener('focusout', () => (focusFrame.hidden = true));
+  // A control that took the focus from the mouse shows it once the keyboard is used.
+  document.addEventListener('keydown', () => focusFrame.hidden && showFocus(), true);
+}
+
+// The frame goes where the browser would show a focus ring: after the keyboard moves the
+// focus, and in a text box however it is reached.
+function showFocus() {
+  const target = document.activeElement;
+  const control = controlOfTarget.get(target);
+  if (!control || !target.matches(':focus-visible')) return;
+  const { id } = control;
+  const s = focusFrame.style;
+  setStyleIfChanged(s, 'left', px(number(Num.shownLeft, id)));
+  setStyleIfChanged(s, 'top', px(number(Num.shownTop, id)));
+  setStyleIfChanged(s, 'width', px(number(Num.shownWidth, id)));
+  setStyleIfChanged(s, 'height', px(number(Num.shownHeight, id)));
+  focusFrame.classList.toggle('on-picture', control.kind === Kind.picture);
+  focusFrame.hidden = false;
+}
+
 // ---- The user's acts -------------------------------------------------------------------
 
 function typed(control) {
@@ -653,39 +715,69 @@ function onKeyDown(event) {
 
 // ---- The message box -------------------------------------------------------------------
 
+let messageReturnFocus = null;  // where the focus was when the message opened
+
 function showMessage() {
   const dialog = document.getElementById('message');
   const message = text(Txt.message);
   for (const control of controls) {
     if (control.vertical !== undefined) endPress(control);
   }
-  const returnFocus = document.activeElement;
+  messageReturnFocus = document.activeElement;
   const textElement = document.getElementById('message-text');
   textElement.textContent = message;
   // The zero-product message is Japanese; say so, for the voice and the font.
   textElement.lang = /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/.test(message) ? 'ja' : 'en';
   messageOpen = true;
   formElement.setAttribute('aria-hidden', 'true');
-  dialog.addEventListener(
-    'close',
-    () => {
-      messageOpen = false;
-      formElement.removeAttribute('aria-hidden');
-      core._tv_message_closed();
-      afterAct();
-      if (returnFocus && returnFocus.isConnected && !ended) returnFocus.focus();
-    },
-    { once: true },
-  );
   dialog.showModal();
   document.getElementById('message-ok').focus();
 }
 
+// OK, Escape, or any other close: the program hears it at once. The dialog's close event
+// comes a task later, and what the user does in between (a key, a click) must reach it.
+function watchMessage() {
+  const dialog = document.getElementById('message');
+  const closeNow = (event) => {
+    event.preventDefault();  // closed here, not by the browser afterwards
+    messageClosed();
+  };
+  dialog.querySelector('form').addEventListener('submit', closeNow);
+  dialog.addEventListener('cancel', closeNow);
+  dialog.addEventListener('close', messageClosed);
+}
+
+function messageClosed() {
+  if (!messageOpen) return;
+  messageOpen = false;
+  const dialog = document.getElementById('message');
+  if (dialog.open) dialog.close();
+  formElement.removeAttribute('aria-hidden');
+  const returnFocus = messageReturnFocus;
+  messageReturnFocus = null;
+  if (returnFocus && returnFocus.isConnected) returnFocus.focus();
+  core._tv_message_closed();
+  afterAct();
+}
+
+// As the desktop's window closes, so does a window of the program's own: an installed app's,
+// or one a script opened. A browser's tab is the user's; there, and where the browser keeps
+// the window open, the page says that the program has ended, takes the focus so that a screen
+// reader says it too, and offers to start the program again.
 function end() {
   ended = true;
   formElement.hidden = true;
-  // A page cannot close the browser's tab or window; it says that the program has ended.
-  document.getElementById('ended').hidden = false;
+  if (ownWindow()) window.close();
+  const page = document.getElementById('ended');
+  page.hidden = false;
+  document.getElementById('ended-again').addEventListener('click', () => location.reload(), { once: true });
+  document.getElementById('ended-text').focus();
+}
+
+function ownWindow() {
+  const app = ['standalone', 'minimal-ui', 'window-controls-overlay'].some(
+    (mode) => matchMedia(`(display-mode: ${mode})`).matches);
+  return app || window.opener !== null;
 }
 
 // ---- Fitting the form into the window --------------------------------------------------
@@ -761,6 +853,8 @@ async function start() {
   controls[0].shownOnce = true;  // from now on the picture's description is told as it changes
   pictureRatio = window.devicePixelRatio || 1;
 
+  buildFocusFrame();
+  watchMessage();
   document.addEventListener('keydown', onKeyDown);
   window.addEventListener('resize', fit);
   watchPixelRatio();
