@@ -50,16 +50,38 @@ function parsed() {
 
 // Resolves when the style sheet is in force; fails when it did not load or is not this page's.
 function styleSheet() {
-  const link = document.querySelector('link[rel="stylesheet"]');
   const inForce = () => getComputedStyle(document.documentElement).getPropertyValue('--tarvelo-look').trim() !== '';
   if (inForce()) return Promise.resolve();
   return new Promise((resolve, reject) => {
+    let link = document.querySelector('link[rel="stylesheet"]');
     const failed = () => reject(failure('missing', `${link.href} did not load`));
     const loaded = () => (inForce() ? resolve() : reject(failure('damaged', `${link.href} is not this page's`)));
-    link.addEventListener('load', loaded, { once: true });
-    link.addEventListener('error', failed, { once: true });
-    // It may have failed before this script ran: the browser then has its timing, but no sheet.
-    if (performance.getEntriesByName(link.href).length && !link.sheet) failed();
+    const watch = (element) => {
+      element.addEventListener('load', () => (element.removeAttribute('media'), loaded()), { once: true });
+      element.addEventListener('error', failed, { once: true });
+    };
+    watch(link);
+    // It may have come before this script ran: the browser then has its timing. Once the
+    // sheet has had a moment to take effect, one that is not in force failed.
+    const entry = performance.getEntriesByName(link.href).at(-1);
+    if (entry) {
+      setTimeout(() => {
+        if (inForce()) resolve();
+        else if (entry.responseStatus >= 200 && entry.responseStatus < 300) loaded();
+        else failed();
+      }, 200);
+    }
+    // While the page's own sheet is on its way, the browser may show nothing at all: one that
+    // does not come is put back as a sheet that keeps nothing from showing, and in force once
+    // it is there, so that the page can say that it is waiting.
+    setTimeout(() => {
+      if (inForce()) return;
+      const again = link.cloneNode();
+      again.media = 'print';  // for now: no browser waits for such a sheet before it shows the page
+      watch(again);
+      link.replaceWith(again);
+      link = again;
+    }, SLOW_MS - 500);
   });
 }
 

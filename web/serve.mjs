@@ -72,7 +72,7 @@ function variant(path, info, body, encoding) {
     // Compressed only where that is smaller.
     entry[encoding] = made.length < body.length || encoding === 'identity' ? made : null;
   }
-  return entry[encoding] ? { body: entry[encoding], tag: `"${entry.digest}-${encoding}"` } : null;
+  return entry[encoding] ? { body: entry[encoding], encoding, tag: `"${entry.digest}-${encoding}"` } : null;
 }
 
 // extraHeaders go with every answer (the benchmark isolates the page from other origins, which
@@ -128,7 +128,7 @@ export async function startServer(folder, port = 8000, extraHeaders = {}) {
         ...answer,
         'Content-Type': types[extension] ?? 'application/octet-stream',
         'Content-Length': chosen.body.length,
-        ...(chosen.body !== body ? { 'Content-Encoding': encoding } : {}),
+        ...(chosen.encoding !== 'identity' ? { 'Content-Encoding': chosen.encoding } : {}),
       });
       response.end(request.method === 'HEAD' ? undefined : chosen.body);
     } catch {
