@@ -16,13 +16,17 @@ const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(
 
 async function fetchChecked(name) {
   // A file named by its digest may come from the browser's cache; the page is asked of the
-  // server (a cached page may be of an older version, whose list is not this one).
-  const response = await fetch(name, { cache: name === PAGE ? 'no-cache' : 'default' });
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
-  const kept = response.clone();
-  const digest = hex(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
-  if (digest !== FILES[name]) throw new Error(`${name} is not the file of version ${VERSION}`);
-  return kept;
+  // server (a cached page may be of an older version, whose list is not this one). A file that
+  // is not the one on the list is asked of the server once more: a cache on the way may have
+  // kept another.
+  for (const cache of name === PAGE ? ['no-cache', 'reload'] : ['default', 'reload']) {
+    const response = await fetch(name, { cache });
+    if (!response.ok) continue;
+    const kept = response.clone();
+    const digest = hex(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+    if (digest === FILES[name]) return kept;
+  }
+  throw new Error(`${name}: not the file of version ${VERSION}`);
 }
 
 async function keepVersion() {
