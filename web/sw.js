@@ -15,12 +15,13 @@ const PAGE = 'index.html';
 const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
 
 async function fetchChecked(name) {
-  // A file named by its digest may come from the browser's cache; the page is asked of the
+  // A file named by its digest may come from the browser's cache; the page is checked with the
   // server (a cached page may be of an older version, whose list is not this one). A file that
   // is not the one on the list is asked of the server once more: a cache on the way may have
   // kept another.
   for (const cache of name === PAGE ? ['no-cache', 'reload'] : ['default', 'reload']) {
-    const response = await fetch(name, { cache });
+    // The page by the site's address, as the browser has just fetched it.
+    const response = await fetch(name === PAGE ? './' : name, { cache });
     if (!response.ok) continue;
     const kept = response.clone();
     const digest = hex(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
