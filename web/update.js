@@ -25,7 +25,10 @@ function showNotice(registration) {
   update.textContent = 'Update';
   const later = document.createElement('button');
   later.textContent = 'Not now';
-  notice.append(text, update, later);
+  const buttons = document.createElement('span');
+  buttons.className = 'buttons';
+  buttons.append(update, later);
+  notice.append(text, buttons);
   update.addEventListener('click', () => {
     const waiting = registration.waiting;
     if (!waiting) {
