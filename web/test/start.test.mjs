@@ -79,6 +79,12 @@ async function startFaultyServer(siteHost) {
 
 const damagedScript = { type: 'text/javascript', body: 'export function start( {\n' };
 const damagedCore = { type: 'application/wasm', body: Buffer.from('\0asm\x01\0\0\0 this is not WebAssembly') };
+// A sound module that asks for a function its loader does not give, as the core of another
+// build does.
+const coreOfAnotherBuild = {
+  type: 'application/wasm',
+  body: Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, 8, 1, 1, 0x61, 2, 0x7a, 0x7a, 0, 0]),
+};
 const styleOfNoPage = { type: 'text/css', body: 'body { color: red; }\n' };
 
 // [the file, its fault, the text the page ends with]
@@ -89,13 +95,15 @@ const CASES = [
   ['the core loader', 'missing', 'missing'],
   ['the core', 'missing', 'missing'],
   ['the core', damagedCore, 'damaged'],
+  ['the core', coreOfAnotherBuild, 'damaged'],
   ['the core', 'hang', 'slow'],
   ['the style sheet', 'missing', 'missing'],
   ['the style sheet', styleOfNoPage, 'damaged'],
   ['the style sheet', 'hang', 'slow'],
 ];
 
-const describeFault = (answer) => (typeof answer === 'string' ? answer : `damaged (${answer.type})`);
+const describeFault = (answer) =>
+  typeof answer === 'string' ? answer : answer === coreOfAnotherBuild ? 'of another build' : `damaged (${answer.type})`;
 
 // The words the page shows in its place of the form, once the browser shows them: a picture
 // of the page can be taken (while the page's style sheet is on its way, a browser may show
