@@ -39,17 +39,14 @@ configure build-web/core -DTARVELO_WEB=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE
   -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake"
 cmake --build "$root/build-web/core" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
 
-# The site: the page's own files, the core and the icon; nothing else.
+# The site: the page's own files, the core and the icon; nothing else. Every file but the page
+# and the service worker carries the digest of its contents in its name (web/site.mjs), and the
+# worker's cache is named by the site's version.
 site="$root/build-web/site"
-rm -rf "$site"
-mkdir -p "$site"
-cp "$root"/web/{index.html,tarvelo.css,tarvelo.js,manifest.webmanifest} "$site/"
-cp "$root"/build-web/core/web/tarvelo-core.{js,wasm} "$site/"
-cp "$root/data/io.github.tarvelo.Tarvelo.svg" "$site/tarvelo.svg"
-# The service worker's cache is named by a digest of the other files: a new build replaces it.
-version=$(cd "$site" && cat index.html tarvelo.css tarvelo.js manifest.webmanifest \
-  tarvelo-core.js tarvelo-core.wasm tarvelo.svg "$root/web/sw.js" | sha256sum | cut -c1-16)
-sed "s/@VERSION@/$version/" "$root/web/sw.js" >"$site/sw.js"
+w="$root/web"
+version=$(node "$w/site.mjs" "$site" "$w"/{index.html,tarvelo.css,boot.js,tarvelo.js,load-core.js,update.js} \
+  "$w/manifest.webmanifest" "$w/sw.js" "$root"/build-web/core/web/tarvelo-core.{js,wasm} \
+  "tarvelo.svg=$root/data/io.github.tarvelo.Tarvelo.svg")
 echo "== site in $site (version $version):"
 (cd "$site" && ls -l | tail -n +2 | awk '{printf "   %8d  %s\n", $5, $9}')
 

@@ -3,6 +3,7 @@
 // value and pixel; this page keeps no copy of them and no state of the program.
 
 import createTarveloCore from './tarvelo-core.js';
+import { loadCore } from './load-core.js';
 
 const TWIPS_PER_PIXEL = 15;
 
@@ -821,8 +822,9 @@ function watchPixelRatio() {
 
 // ---- Start -----------------------------------------------------------------------------
 
-async function start() {
-  core = await createTarveloCore();
+// Called by boot.js, which tells the user when it fails.
+export async function start() {
+  core = await loadCore(createTarveloCore);
   const count = core._tv_start((window.devicePixelRatio || 1));
   formElement = document.getElementById('form');
   document.title = text(Txt.formCaption);
@@ -866,11 +868,3 @@ async function start() {
   controls[inOrder[0].id].focusTarget.focus();
   document.documentElement.dataset.ready = 'true';
 }
-
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});  // offline use is a bonus
-}
-
-start().catch((error) => {
-  document.getElementById('loading').textContent = `Tarvelo could not start: ${error.message}`;
-});
