@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace tarvelo::bench {
 
@@ -65,6 +66,53 @@ WindowLook ReadLook(const QWidget& window, const QImage& picture) {
     look.controls.push_back(std::move(c));
   }
   return look;
+}
+
+namespace {
+
+QDataStream& operator<<(QDataStream& out, const ControlLook& c) {
+  out << static_cast<int>(c.kind) << c.name << c.accessibleName << static_cast<int>(c.focusPolicy)
+      << c.geometry << c.font.has_value() << c.font.value_or(QFont()) << c.palette.has_value()
+      << c.palette.value_or(QPalette()) << c.autoFillBackground << c.text
+      << static_cast<int>(c.alignment) << static_cast<int>(c.orientation) << c.minimum << c.maximum
+      << c.value << c.checked << static_cast<int>(c.imageFormat) << c.imageSize << c.imageFill;
+  return out;
+}
+
+QDataStream& operator>>(QDataStream& in, ControlLook& c) {
+  int kind = 0, focusPolicy = 0, alignment = 0, orientation = 0, imageFormat = 0;
+  bool hasFont = false, hasPalette = false;
+  QFont font;
+  QPalette palette;
+  in >> kind >> c.name >> c.accessibleName >> focusPolicy >> c.geometry >> hasFont >> font >>
+      hasPalette >> palette >> c.autoFillBackground >> c.text >> alignment >> orientation >>
+      c.minimum >> c.maximum >> c.value >> c.checked >> imageFormat >> c.imageSize >> c.imageFill;
+  c.kind = static_cast<ControlLook::Kind>(kind);
+  c.focusPolicy = static_cast<Qt::FocusPolicy>(focusPolicy);
+  c.alignment = Qt::Alignment(alignment);
+  c.orientation = static_cast<Qt::Orientation>(orientation);
+  c.imageFormat = static_cast<QImage::Format>(imageFormat);
+  if (hasFont) c.font = font;
+  if (hasPalette) c.palette = palette;
+  return in;
+}
+
+}  // namespace
+
+QDataStream& operator<<(QDataStream& out, const WindowLook& look) {
+  out << look.title << look.size << look.palette << look.autoFillBackground << look.focused
+      << look.focusChain << static_cast<qint32>(look.controls.size());
+  for (const ControlLook& c : look.controls) out << c;
+  return out;
+}
+
+QDataStream& operator>>(QDataStream& in, WindowLook& look) {
+  qint32 count = 0;
+  in >> look.title >> look.size >> look.palette >> look.autoFillBackground >> look.focused >>
+      look.focusChain >> count;
+  look.controls.assign(static_cast<std::size_t>(std::max(count, 0)), ControlLook{});
+  for (ControlLook& c : look.controls) in >> c;
+  return in;
 }
 
 PlainPicture::PlainPicture(QSize imageSize, QImage::Format format, QColor fill, QWidget* parent)

@@ -3,6 +3,7 @@
 // The baseline window: the same Qt controls as the program's window, made plainly, with the
 // same kinds, names, places, sizes, fonts, colours, texts and ranges, and no program logic.
 
+#include <QDataStream>
 #include <QImage>
 #include <QPalette>
 #include <QRect>
@@ -46,6 +47,10 @@ struct WindowLook {
   QStringList focusChain;  // names of the controls in their focus order
   std::vector<ControlLook> controls;
 };
+
+// A look written to a file and read back, for a plain window in a program of its own.
+QDataStream& operator<<(QDataStream& out, const WindowLook& look);
+QDataStream& operator>>(QDataStream& in, WindowLook& look);
 
 // Reads the looks of a window whose drawing area (a widget that is none of the standard
 // controls) shows `picture`.

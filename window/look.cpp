@@ -17,6 +17,7 @@
 #include <QStyleOptionFrame>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "window/toolkit.h"
@@ -255,14 +256,34 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
                              ->subElementRect(QStyle::SE_LineEditContents, &panel, box)
                              .marginsRemoved(box->textMargins()) &
                          Showing(box);
-  const QFontMetrics metrics(font, box);
-  if (metrics.horizontalAdvance(text) + 2 * kSideMargin + kSpare > contents.width()) return false;
-  if (text.isEmpty()) return true;
-  const int line = metrics.height();  // a line edit's one line
-  const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
-  const QRect ink = metrics.tightBoundingRect(text).translated(0, baseline);
-  // A pixel to spare above and below: the box clips a little inside its contents.
-  return ink.top() > contents.top() && ink.bottom() < contents.bottom();
+  // A text set into a box is measured when the box is fitted to it and again when the cursor
+  // is placed: the last few answers are kept.
+  struct Answer {
+    QFont font;
+    int dpi = 0;
+    QString text;
+    QRect contents;
+    bool fits = false;
+  };
+  static std::array<Answer, 4> answers;
+  static std::size_t next = 0;
+  const int dpi = box->logicalDpiY();
+  for (const Answer& a : answers) {
+    if (a.dpi == dpi && a.contents == contents && a.text == text && a.font == font) return a.fits;
+  }
+  const auto fits = [&] {
+    const QFontMetrics metrics(font, box);
+    if (metrics.horizontalAdvance(text) + 2 * kSideMargin + kSpare > contents.width()) return false;
+    if (text.isEmpty()) return true;
+    const int line = metrics.height();  // a line edit's one line
+    const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
+    const QRect ink = metrics.tightBoundingRect(text).translated(0, baseline);
+    // A pixel to spare above and below: the box clips a little inside its contents.
+    return ink.top() > contents.top() && ink.bottom() < contents.bottom();
+  }();
+  answers[next] = {font, dpi, text, contents, fits};
+  next = (next + 1) % answers.size();
+  return fits;
 }
 
 // ---- The focus frame ---------------------------------------------------------------------
@@ -272,10 +293,10 @@ FocusFrames::FocusFrames(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
-  setGeometry(parent->rect());
   parent->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &FocusFrames::FocusMoved);
   raise();
+  Follow();
 }
 
 QWidget* FocusFrames::Framed() const {
@@ -289,34 +310,58 @@ QRect FocusFrames::FrameRect(const QWidget* control) const {
   return place & parentWidget()->rect();
 }
 
+namespace {
+
+// The frame's width: two pixels of highlight, one of highlighted text inside them.
+constexpr int kFrameWidth = 2;
+constexpr int kFrameDepth = kFrameWidth + 1;
+
+}  // namespace
+
+void FocusFrames::Follow() {
+  const QWidget* framed = framed_;
+  const QRect r = framed && framed->isVisible() ? FrameRect(framed) : QRect();
+  if (r.isEmpty()) {
+    hide();
+    return;
+  }
+  if (geometry() != r) {
+    setGeometry(r);
+    // Only the frame itself: what lies inside it repaints without the layer.
+    const QRect inside = rect().adjusted(kFrameDepth, kFrameDepth, -kFrameDepth, -kFrameDepth);
+    setMask(inside.isEmpty() ? QRegion(rect()) : QRegion(rect()) - QRegion(inside));
+  }
+  raise();
+  show();
+}
+
 void FocusFrames::FocusMoved(QWidget*, QWidget*) {
   QWidget* now = Framed();
-  if (framed_) update(FrameRect(framed_));
+  if (now == framed_) return;
+  if (framed_) framed_->removeEventFilter(this);
   framed_ = now;
-  if (now) {
-    raise();
-    update(FrameRect(now));
-  }
+  if (now) now->installEventFilter(this);
+  Follow();
 }
 
 bool FocusFrames::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
   if (watched == parentWidget()) {
-    if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    if (event->type() == QEvent::ChildAdded) raise();
+    if (type == QEvent::Resize) Follow();
+    if (type == QEvent::ChildAdded) raise();
+  } else if (watched == framed_ && (type == QEvent::Move || type == QEvent::Resize ||
+                                    type == QEvent::Show || type == QEvent::Hide)) {
+    Follow();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void FocusFrames::paintEvent(QPaintEvent* event) {
+void FocusFrames::paintEvent(QPaintEvent*) {
   const QWidget* framed = Framed();
   if (!framed || !framed->isVisible()) return;
-  const QRect r = FrameRect(framed);
-  // The frames lie over every control, so every repaint below them comes here too: most
-  // miss the frame.
-  if (r.isEmpty() || !event->region().intersects(r)) return;
+  const QRect r = rect();
   QPainter painter(this);
   const QPalette& colours = parentWidget()->palette();
-  constexpr int kWidth = 2;
   const auto ring = [&painter, &r](int inset, int width, const QColor& colour) {
     const QRect in = r.adjusted(inset, inset, -inset, -inset);
     if (in.width() <= 2 * width || in.height() <= 2 * width) return;
@@ -325,8 +370,8 @@ void FocusFrames::paintEvent(QPaintEvent* event) {
     painter.fillRect(QRect(in.left(), in.top(), width, in.height()), colour);
     painter.fillRect(QRect(in.right() - width + 1, in.top(), width, in.height()), colour);
   };
-  ring(0, kWidth, colours.color(QPalette::Highlight));
-  ring(kWidth, 1, colours.color(QPalette::HighlightedText));
+  ring(0, kFrameWidth, colours.color(QPalette::Highlight));
+  ring(kFrameWidth, 1, colours.color(QPalette::HighlightedText));
 }
 
 }  // namespace tarvelo::toolkit

@@ -58,12 +58,12 @@ void SetFullFontSize(QWidget* control, double points);
 // keeps that size.
 void FitText(QWidget* control);
 
-// Paints the frame of the keyboard focus over every control of its parent: a widget on top of
-// all of them, as large as the parent, that takes no input. The frame of the focused control
-// is drawn where the control shows in the parent, so that it is whole on a control that runs
-// past the parent's edge or lies partly under another one. Two pixels in the highlight
-// colour, one in the highlighted-text colour inside them, so that it stands out on light and
-// dark ground alike.
+// Paints the frame of the keyboard focus over the focused control of its parent: a widget on
+// top of all the controls that takes no input and covers only the frame, so that repainting
+// any other control does not repaint it. The frame is drawn where the control shows in the
+// parent, so that it is whole on a control that runs past the parent's edge or lies partly
+// under another one. Two pixels in the highlight colour, one in the highlighted-text colour
+// inside them, so that it stands out on light and dark ground alike.
 class FocusFrames : public QWidget {
   Q_OBJECT
 
@@ -81,6 +81,8 @@ class FocusFrames : public QWidget {
  private:
   void FocusMoved(QWidget* old, QWidget* now);
   QWidget* Framed() const;
+  // Lays the widget over the frame of the focused control, or hides it when there is none.
+  void Follow();
 
   QPointer<QWidget> framed_;
 };

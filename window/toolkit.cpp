@@ -87,10 +87,16 @@ class ScrollBar : public QScrollBar {
   // The style's bar, with an outline around it: its track then stands out from the form.
   void paintEvent(QPaintEvent* event) override {
     QScrollBar::paintEvent(event);
+    // The outline's four edges as filled rows and columns, the toolkit's cheapest drawing:
+    // the same pixels as a rectangle drawn with a pen one pixel wide.
+    const QRect r = rect();
+    if (r.isEmpty()) return;
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QColor outline = palette().color(QPalette::Dark);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), outline);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), outline);
   }
 
   void keyPressEvent(QKeyEvent* event) override {
