@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -171,11 +172,41 @@ QPalette ControlPalette(Colour back) {
   return palette;
 }
 
+namespace {
+
+// Qt's own style, with an outline around every scroll bar: its track then stands out from
+// the form. The outline is drawn with the painter the bar is drawn with (a second painter on
+// the bar would cost more than the outline itself), as filled rows and columns.
+class OutlinedStyle : public QProxyStyle {
+ public:
+  OutlinedStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // Every scroll bar in this style is one of the form's.
+    if (control != CC_ScrollBar || !widget) return;
+    const QRect r = widget->rect();
+    if (r.isEmpty()) return;
+    const QColor outline = widget->palette().color(QPalette::Dark);
+    painter->save();
+    painter->resetTransform();
+    painter->setClipping(false);
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), outline);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), outline);
+    painter->restore();
+  }
+};
+
+}  // namespace
+
 QStyle* ControlStyle() {
   // One for the whole program, made at its first use and kept by the application.
   static QPointer<QStyle> style;
   if (!style) {
-    style = QStyleFactory::create(QStringLiteral("Fusion"));
+    style = new OutlinedStyle;
     style->setParent(qApp);
   }
   return style;
@@ -257,7 +288,8 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
                              .marginsRemoved(box->textMargins()) &
                          Showing(box);
   // A text set into a box is measured when the box is fitted to it and again when the cursor
-  // is placed: the last few answers are kept.
+  // is placed, and every box once more when the form shows: the last answers, enough for
+  // every box of the form, are kept.
   struct Answer {
     QFont font;
     int dpi = 0;
@@ -265,7 +297,7 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
     QRect contents;
     bool fits = false;
   };
-  static std::array<Answer, 4> answers;
+  static std::array<Answer, 16> answers;
   static std::size_t next = 0;
   const int dpi = box->logicalDpiY();
   for (const Answer& a : answers) {

@@ -38,8 +38,9 @@ QPalette FormPalette(Colour back);
 QPalette ControlPalette(Colour back);
 
 // The style the form's controls are drawn in: Qt's own, which draws every part in the
-// colours of the palette and gives scroll bars their arrows, whatever the desktop's style.
-// One for the program, kept by the application.
+// colours of the palette and gives scroll bars their arrows, whatever the desktop's style,
+// with an outline around each scroll bar in the palette's dark colour, so that its track
+// stands out from the form. One for the program, kept by the application.
 QStyle* ControlStyle();
 
 // The form's default font: the desktop's face at a size fixed to the layout, for `form`'s

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVariant>
@@ -84,21 +83,7 @@ class ScrollBar : public QScrollBar {
   }
 
  protected:
-  // The style's bar, with an outline around it: its track then stands out from the form.
-  void paintEvent(QPaintEvent* event) override {
-    QScrollBar::paintEvent(event);
-    // The outline's four edges as filled rows and columns, the toolkit's cheapest drawing:
-    // the same pixels as a rectangle drawn with a pen one pixel wide.
-    const QRect r = rect();
-    if (r.isEmpty()) return;
-    QPainter painter(this);
-    const QColor outline = palette().color(QPalette::Dark);
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), outline);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), outline);
-  }
-
+  // The outline around the bar is the control style's (look.h).
   void keyPressEvent(QKeyEvent* event) override {
     const bool left = event->key() == Qt::Key_Left;
     if (!left && event->key() != Qt::Key_Right) return QScrollBar::keyPressEvent(event);
