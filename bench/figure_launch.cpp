@@ -1,4 +1,4 @@
-// From launch to the first painted frame, and the resident memory then: the program
+// From launch to the first painted frame, and the resident memory 50 ms after it: the program
 // (`tarvelo`, as installed) against the bare controls as a program of their own
 // (`tarvelo_bare`: the same controls, made plainly from the program's look), each started as
 // a new process in the same way and taking turns. A small library loaded into both
@@ -138,7 +138,7 @@ std::vector<Figure> LaunchFigures(const Effort& effort) {
                     .arg(bareTimes.Median(), 0, 'f', 2)
                     .arg(rounds);
   Figure memory;
-  memory.name = QStringLiteral("resident memory at the first frame");
+  memory.name = QStringLiteral("resident memory after start");
   memory.goal = 1.05;
   memory.ratio = programResident.Median() / bareResident.Median();
   memory.detail = QStringLiteral("median %1 kB (bare controls %2 kB), anonymous %3 kB (%4 kB)")

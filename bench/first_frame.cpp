@@ -1,7 +1,8 @@
-// Loaded into a program started by the launch figures (LD_PRELOAD): once the program's first
-// window has painted its first frame, writes the time (the monotonic clock, in nanoseconds)
-// and the process's resident memory to the file descriptor TARVELO_FIRST_FRAME_FD, and ends
-// the process at once.
+// Loaded into a program started by the launch figures (LD_PRELOAD): notes the time (the
+// monotonic clock, in nanoseconds) when the program's first window has painted its first
+// frame; then, once the program has run on for a moment after it (so that work put off past
+// the first frame counts too), writes that time and the process's resident memory to the
+// file descriptor TARVELO_FIRST_FRAME_FD and ends the process.
 
 #include <unistd.h>
 #include <QApplication>
@@ -28,15 +29,15 @@ void Resident(long& all, long& anonymous, long& file) {
   }
 }
 
+long long firstFrame = 0;
+constexpr int kSettleMilliseconds = 50;
+
 void Report() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
   long all = 0, anonymous = 0, file = 0;
   Resident(all, anonymous, file);
   char line[128];
-  const int length = std::snprintf(line, sizeof line, "%lld %ld %ld %ld\n",
-                                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                   all, anonymous, file);
+  const int length =
+      std::snprintf(line, sizeof line, "%lld %ld %ld %ld\n", firstFrame, all, anonymous, file);
   const int fd = std::atoi(qgetenv("TARVELO_FIRST_FRAME_FD").constData());
   if (fd > 0 && length > 0) {
     [[maybe_unused]] const ssize_t written = write(fd, line, static_cast<size_t>(length));
@@ -52,7 +53,12 @@ class FirstFrame : public QObject {
     if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->isWindow()) {
       seen_ = true;
-      QTimer::singleShot(0, qApp, &Report);
+      QTimer::singleShot(0, qApp, [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        firstFrame = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        QTimer::singleShot(kSettleMilliseconds, qApp, &Report);
+      });
     }
     return false;
   }
