@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -271,6 +272,57 @@ void FitText(QWidget* control) {
   if (font != control->font()) control->setFont(font);
 }
 
+namespace {
+
+// The ink of `text` at `font`, as QFontMetrics::tightBoundingRect gives it, relative to the
+// baseline. A text of Latin characters alone (no combining marks, no other scripts: each
+// character one glyph, none moved up or down) has the ink of its characters' ink put
+// together, and each character's ink at a font is measured once; any other text is laid out
+// whole.
+QRect TextInk(const QFontMetrics& metrics, const QFont& font, const QPaintDevice* device,
+              const QString& text) {
+  const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x300 && u != 0xad);
+  });
+  if (!latin || text.isEmpty()) return metrics.tightBoundingRect(text);
+  struct Inks {
+    QFont font;
+    int dpi = 0;
+    QHash<char16_t, QRectF> ink;
+  };
+  static std::array<Inks, 8> fonts;
+  static std::size_t next = 0;
+  const int dpi = device->logicalDpiY();
+  Inks* inks = nullptr;
+  for (Inks& f : fonts) {
+    if (f.dpi == dpi && f.font == font) inks = &f;
+  }
+  if (!inks) {
+    inks = &fonts[next];
+    *inks = {font, dpi, {}};
+    next = (next + 1) % fonts.size();
+  }
+  // The toolkit gives each ink in its fixed point (1/64 pixel), which a double holds exactly;
+  // put together, it is rounded as the toolkit rounds: halves up.
+  double top = 0, bottom = 0;
+  bool first = true;
+  for (const QChar c : text) {
+    auto it = inks->ink.constFind(c.unicode());
+    if (it == inks->ink.constEnd()) {
+      it = inks->ink.insert(c.unicode(), QFontMetricsF(font, device).tightBoundingRect(QString(c)));
+    }
+    top = first ? it->top() : std::min(top, it->top());
+    bottom = first ? it->top() + it->height() : std::max(bottom, it->top() + it->height());
+    first = false;
+  }
+  const auto round = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+  const int y = round(top);
+  return QRect(0, y, 1, round(bottom - top));
+}
+
+}  // namespace
+
 bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
   // Where the box draws its text: in its contents, less its text margins and a small margin
   // on either side, the line centred in the height (as a line edit lays it out), clipped to
@@ -309,7 +361,7 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
     if (text.isEmpty()) return true;
     const int line = metrics.height();  // a line edit's one line
     const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
-    const QRect ink = metrics.tightBoundingRect(text).translated(0, baseline);
+    const QRect ink = TextInk(metrics, font, box, text).translated(0, baseline);
     // A pixel to spare above and below: the box clips a little inside its contents.
     return ink.top() > contents.top() && ink.bottom() < contents.bottom();
   }();
