@@ -30,6 +30,7 @@ struct Effort {
 };
 
 std::vector<Figure> StartUpFigures(const Effort& effort);
+std::vector<Figure> LaunchFigures(const Effort& effort);
 std::vector<Figure> SliderEventFigures(const Effort& effort);
 std::vector<Figure> TrailFigures(const Effort& effort);
 std::vector<Figure> NumberTextFigures(const Effort& effort);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,65 @@ constexpr unsigned kEverything = ~0u;
 
 }  // namespace
 
+namespace {
+
+// The icon built into the program: the project's icon at the sizes a window manager asks
+// for, as resources :/icon/SIZE.png. Its images are read when they are first drawn, then
+// drawn as a plain icon of those files draws them: a platform that never draws the window's
+// icon (Wayland, no display) never reads them.
+class BuiltInIcon : public QIconEngine {
+ public:
+  QIconEngine* clone() const override { return new BuiltInIcon; }
+  QString key() const override { return QStringLiteral("tarvelo-built-in"); }
+  bool isNull() override { return false; }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    QList<QSize> sizes;
+    if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
+    for (const int side : kSides) sizes << QSize(side, side);
+    return sizes;
+  }
+
+  // The image whose area is the smallest that is at least that of `size`, else the
+  // largest, scaled down to fit inside `size`.
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int wanted = size.width() * size.height();
+    int best = kSides[0];
+    for (const int side : kSides) {
+      const int a = side * side;
+      const int b = best * best;
+      if ((std::min(a, b) >= wanted ? std::min(a, b) : std::max(a, b)) == a) best = side;
+    }
+    QSize actual(best, best);
+    if (best > size.width() || best > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+    return actual;
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Read().pixmap(size, 1.0, mode, state);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Read().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+
+ private:
+  static constexpr int kSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+  const QIcon& Read() {
+    if (read_.isNull()) {
+      for (const int side : kSides) {
+        read_.addFile(QStringLiteral(":/icon/%1.png").arg(side), QSize(side, side));
+      }
+    }
+    return read_;
+  }
+
+  QIcon read_;
+};
+
+}  // namespace
+
 QIcon ProgramIcon() {
   // Looked up again only when the icon theme changes (finding a theme's icon searches its
   // folders). Kept past the application, so it is never taken down after the toolkit.
@@ -53,10 +113,7 @@ QIcon ProgramIcon() {
   const QString theme = QIcon::themeName();
   const QStringList paths = QIcon::themeSearchPaths();
   if (found->icon.isNull() || found->theme != theme || found->paths != paths) {
-    QIcon builtIn;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-      builtIn.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
-    }
+    const QIcon builtIn(new BuiltInIcon);
     *found = {theme, paths, QIcon::fromTheme(QStringLiteral("io.github.tarvelo.Tarvelo"), builtIn)};
   }
   return found->icon;

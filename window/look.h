@@ -44,8 +44,9 @@ QPalette FormPalette(Colour back, const QColor& desktopHighlight);
 QPalette ControlPalette(Colour back, const QColor& desktopHighlight);
 
 // The style the form's controls are drawn in: Qt's own, which draws every part in the
-// colours of the palette and gives scroll bars their arrows, whatever the desktop's style.
-// One for the program, kept by the application.
+// colours of the palette and gives scroll bars their arrows, whatever the desktop's style,
+// with an outline around each scroll bar in the palette's dark colour, so that its track
+// stands out from the form. One for the program, kept by the application.
 QStyle* ControlStyle();
 
 // The form's default font: the desktop's face at a size fixed to the layout, for `form`'s
@@ -64,12 +65,12 @@ void SetFullFontSize(QWidget* control, double points);
 // keeps that size.
 void FitText(QWidget* control);
 
-// Paints the frame of the keyboard focus over every control of its parent: a widget on top of
-// all of them, as large as the parent, that takes no input. The frame of the focused control
-// is drawn where the control shows in the parent, so that it is whole on a control that runs
-// past the parent's edge or lies partly under another one. Two pixels in the highlight
-// colour, one in the highlighted-text colour inside them, so that it stands out on light and
-// dark ground alike.
+// Paints the frame of the keyboard focus over the focused control of its parent: a widget on
+// top of all the controls that takes no input and covers only the frame, so that repainting
+// any other control does not repaint it. The frame is drawn where the control shows in the
+// parent, so that it is whole on a control that runs past the parent's edge or lies partly
+// under another one. Two pixels in the highlight colour, one in the highlighted-text colour
+// inside them, so that it stands out on light and dark ground alike.
 class FocusFrames : public QWidget {
   Q_OBJECT
 
@@ -87,6 +88,8 @@ class FocusFrames : public QWidget {
  private:
   void FocusMoved(QWidget* old, QWidget* now);
   QWidget* Framed() const;
+  // Lays the widget over the frame of the focused control, or hides it when there is none.
+  void Follow();
 
   QPointer<QWidget> framed_;
 };
