@@ -330,6 +330,61 @@ QRect TextInk(const QFontMetrics& metrics, const QFont& font, const QPaintDevice
 
 }  // namespace
 
+// A text of Latin characters alone (each one glyph, no spaces) is as wide as its characters'
+// advances put together, wherever no two neighbours kern or join at the font: each
+// character's advance, and whether each pair of neighbours met so far does, is measured once
+// at a font. Any other text is laid out whole.
+int TextAdvance(const QFontMetrics& metrics, const QFont& font, const QPaintDevice* device,
+                const QString& text) {
+  const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x21 && u < 0x7f) || (u >= 0xa1 && u < 0x300 && u != 0xad);
+  });
+  if (!latin || text.isEmpty()) return metrics.horizontalAdvance(text);
+  struct Advances {
+    QFont font;
+    int dpi = 0;
+    QHash<char16_t, qreal> advance;
+    QHash<char32_t, bool> plainPair;  // the two characters side by side: neither kerned nor joined
+  };
+  static std::array<Advances, 64> fonts;
+  static std::size_t next = 0;
+  const int dpi = device->logicalDpiY();
+  Advances* at = nullptr;
+  for (Advances& f : fonts) {
+    if (f.dpi == dpi && f.font == font) at = &f;
+  }
+  if (!at) {
+    at = &fonts[next];
+    *at = {font, dpi, {}, {}};
+    next = (next + 1) % fonts.size();
+  }
+  const auto advance = [&](QChar c) {
+    auto it = at->advance.constFind(c.unicode());
+    if (it == at->advance.constEnd()) {
+      it = at->advance.insert(c.unicode(),
+                              QFontMetricsF(font, device).horizontalAdvance(QString(c)));
+    }
+    return *it;
+  };
+  qreal sum = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qreal own = advance(text[i]);
+    sum += own;
+    if (i == 0) continue;
+    const char32_t pair = (char32_t{text[i - 1].unicode()} << 16) | text[i].unicode();
+    auto it = at->plainPair.constFind(pair);
+    if (it == at->plainPair.constEnd()) {
+      const QString two = QString(text[i - 1]) + text[i];
+      const bool plain =
+          QFontMetricsF(font, device).horizontalAdvance(two) == advance(text[i - 1]) + own;
+      it = at->plainPair.insert(pair, plain);
+    }
+    if (!*it) return metrics.horizontalAdvance(text);
+  }
+  return qRound(sum);  // the toolkit's fixed point (1/64 pixel) sums exactly in a double
+}
+
 bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
   // Where the box draws its text: in its contents, less its text margins and a small margin
   // on either side, the line centred in the height (as a line edit lays it out), clipped to
@@ -372,7 +427,7 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
       const qsizetype start = std::max<qsizetype>(kLong, room);
       if (start < text.size() && metrics.horizontalAdvance(text.left(start)) > room) return false;
     }
-    if (metrics.horizontalAdvance(text) > room) return false;
+    if (TextAdvance(metrics, font, box, text) > room) return false;
     if (text.isEmpty()) return true;
     const int line = metrics.height();  // a line edit's one line
     const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
