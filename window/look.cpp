@@ -76,13 +76,34 @@ bool BoxFits(const QLineEdit* box, const QFont& font) {
   return TextFitsBox(box, font, box->text());
 }
 
+// The width of a caption at a font, laid out once: the form's seven "Exp 1/t" boxes share it.
+qreal CaptionAdvance(const QFontMetricsF& metrics, const QFont& font, const QPaintDevice* device,
+                     const QString& text) {
+  struct Known {
+    QFont font;
+    int dpi = 0;
+    QString text;
+    qreal advance = 0;
+  };
+  static std::array<Known, 4> known;
+  static std::size_t next = 0;
+  const int dpi = device->logicalDpiY();
+  for (const Known& k : known) {
+    if (k.dpi == dpi && k.text == text && k.font == font) return k.advance;
+  }
+  known[next] = {font, dpi, text, metrics.horizontalAdvance(text)};
+  const qreal advance = known[next].advance;
+  next = (next + 1) % known.size();
+  return advance;
+}
+
 bool CheckFits(const QCheckBox* check, const QFont& font) {
   const QFontMetricsF metrics(font, check);
   QStyleOptionButton option;
   option.initFrom(check);
   option.fontMetrics = QFontMetrics(font, check);
   const QString text = WithoutMnemonic(check->text());
-  const QSize content(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
+  const QSize content(static_cast<int>(std::ceil(CaptionAdvance(metrics, font, check, text))),
                       static_cast<int>(std::ceil(metrics.height())));
   const QSize needed =
       check->style()->sizeFromContents(QStyle::CT_CheckBox, &option, content, check);
