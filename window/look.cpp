@@ -302,6 +302,31 @@ void FitText(QWidget* control) {
 
 namespace {
 
+// What is measured of characters at a font on a device of a density, for the last N fonts.
+template <typename Measured, std::size_t N>
+class PerFont {
+ public:
+  Measured& At(const QFont& font, const QPaintDevice* device) {
+    const int dpi = device->logicalDpiY();
+    for (Entry& e : entries_) {
+      if (e.dpi == dpi && e.font == font) return e.measured;
+    }
+    Entry& e = entries_[next_];
+    e = {font, dpi, {}};
+    next_ = (next_ + 1) % N;
+    return e.measured;
+  }
+
+ private:
+  struct Entry {
+    QFont font;
+    int dpi = 0;
+    Measured measured;
+  };
+  std::array<Entry, N> entries_;
+  std::size_t next_ = 0;
+};
+
 // The ink of `text` at `font`, as QFontMetrics::tightBoundingRect gives it, relative to the
 // baseline. A text of Latin characters alone (no combining marks, no other scripts: each
 // character one glyph, none moved up or down) has the ink of its characters' ink put
@@ -314,31 +339,16 @@ QRect TextInk(const QFontMetrics& metrics, const QFont& font, const QPaintDevice
     return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x300 && u != 0xad);
   });
   if (!latin || text.isEmpty()) return metrics.tightBoundingRect(text);
-  struct Inks {
-    QFont font;
-    int dpi = 0;
-    QHash<char16_t, QRectF> ink;
-  };
-  static std::array<Inks, 8> fonts;
-  static std::size_t next = 0;
-  const int dpi = device->logicalDpiY();
-  Inks* inks = nullptr;
-  for (Inks& f : fonts) {
-    if (f.dpi == dpi && f.font == font) inks = &f;
-  }
-  if (!inks) {
-    inks = &fonts[next];
-    *inks = {font, dpi, {}};
-    next = (next + 1) % fonts.size();
-  }
+  static PerFont<QHash<char16_t, QRectF>, 8> inks;
+  QHash<char16_t, QRectF>& ink = inks.At(font, device);
   // The toolkit gives each ink in its fixed point (1/64 pixel), which a double holds exactly;
   // put together, it is rounded as the toolkit rounds: halves up.
   double top = 0, bottom = 0;
   bool first = true;
   for (const QChar c : text) {
-    auto it = inks->ink.constFind(c.unicode());
-    if (it == inks->ink.constEnd()) {
-      it = inks->ink.insert(c.unicode(), QFontMetricsF(font, device).tightBoundingRect(QString(c)));
+    auto it = ink.constFind(c.unicode());
+    if (it == ink.constEnd()) {
+      it = ink.insert(c.unicode(), QFontMetricsF(font, device).tightBoundingRect(QString(c)));
     }
     top = first ? it->top() : std::min(top, it->top());
     bottom = first ? it->top() + it->height() : std::max(bottom, it->top() + it->height());
@@ -363,23 +373,12 @@ int TextAdvance(const QFontMetrics& metrics, const QFont& font, const QPaintDevi
   });
   if (!latin || text.isEmpty()) return metrics.horizontalAdvance(text);
   struct Advances {
-    QFont font;
-    int dpi = 0;
     QHash<char16_t, qreal> advance;
     QHash<char32_t, bool> plainPair;  // the two characters side by side: neither kerned nor joined
   };
-  static std::array<Advances, 64> fonts;
-  static std::size_t next = 0;
-  const int dpi = device->logicalDpiY();
-  Advances* at = nullptr;
-  for (Advances& f : fonts) {
-    if (f.dpi == dpi && f.font == font) at = &f;
-  }
-  if (!at) {
-    at = &fonts[next];
-    *at = {font, dpi, {}, {}};
-    next = (next + 1) % fonts.size();
-  }
+  // The fitting tries a box's text at several sizes: enough fonts for every box and size.
+  static PerFont<Advances, 64> fonts;
+  Advances* at = &fonts.At(font, device);
   const auto advance = [&](QChar c) {
     auto it = at->advance.constFind(c.unicode());
     if (it == at->advance.constEnd()) {
