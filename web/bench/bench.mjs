@@ -214,7 +214,7 @@ async function startUpFigure(browser, base) {
   }
   const p = median(page.frame);
   const f = median(floor.frame);
-  figure('start-up: navigation to the first frame after ready', p / f, 1.5, '<= 1.50',
+  figure('start-up: navigation to the first frame after ready', p / f, 1.3, '<= 1.30',
     `${p.toFixed(1)} ms against ${f.toFixed(1)} ms (ready at ${median(page.ready).toFixed(1)} ` +
     `and ${median(floor.ready).toFixed(1)} ms), medians of ${runs} fresh loads each`);
 }
