@@ -94,10 +94,6 @@ enum Changed : unsigned {
   kChangedBackColor = 1u << 5,   // back colour
   kChangedAccessible = 1u << 6,  // accessible name or description
   kChangedPicture = 1u << 7,     // the picture's pixels (its dirty rectangle says where)
-  // With kChangedText: the text written differs from the one before, or stands selected (a
-  // text written again the same comes with kChangedText alone; a face that keeps its box's
-  // cursor and selection as they are then has nothing to show).
-  kChangedTextDiffers = 1u << 8,
 };
 
 struct Control {

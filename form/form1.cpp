@@ -248,7 +248,6 @@ void Form1::SetCaption(Id id, std::string_view caption) {
 void Form1::SetText(Id id, std::string_view text) {
   Control& c = Edit(id, kChangedText);
   if (c.kind != Kind::kTextBox) Fault(c, "Text");
-  if (c.text != text || c.textSelected) changed_[id] |= kChangedTextDiffers;
   c.text = text;
   c.textSelected = false;
   RaiseChange(id);
@@ -637,7 +636,7 @@ void Form1::MaxArea_TXT_Change() {
   if (typed.putBackOne) {
     SetText(kMaxArea_TXT, WriteNumber(Area_Width));
     // The 1 put back stands selected: the next digit the user types replaces it.
-    Edit(kMaxArea_TXT, kChangedText | kChangedTextDiffers).textSelected = true;
+    Edit(kMaxArea_TXT, kChangedText).textSelected = true;
   }
 }
 

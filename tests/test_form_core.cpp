@@ -494,20 +494,6 @@ void FormCoreTest::changedBitsAreTakenOnce() {
   QVERIFY(f.TakeChanged(form::kPicture1) & form::kChangedPicture);
   QCOMPARE(f.TakeChanged(form::ABC_TXT(0)), 0u);
   QCOMPARE(f.TakeChanged(form::ABC_TXT(1)), 0u);  // untouched
-  // A recompute writes all three cross points; only the one whose text differs says so (the
-  // others are written again, the same).
-  for (int id = 0; id < form::kControlCount; ++id) f.TakeChanged(Id(id));
-  const QString alpha = TextOf(f, form::ABG_TXT(0));
-  f.UserScrolls(form::ABC_HSB(1), 150);
-  QCOMPARE(f.TakeChanged(form::ABG_TXT(1)) & (form::kChangedText | form::kChangedTextDiffers),
-           form::kChangedText | form::kChangedTextDiffers);
-  QCOMPARE(TextOf(f, form::ABG_TXT(0)), alpha);
-  QCOMPARE(f.TakeChanged(form::ABG_TXT(0)) & (form::kChangedText | form::kChangedTextDiffers),
-           unsigned{form::kChangedText});
-  // The scale field's 1 put back stands selected: that is a change to show, whatever it held.
-  f.UserTypes(form::kMaxArea_TXT, "0");
-  QVERIFY(f.TakeChanged(form::kMaxArea_TXT) & form::kChangedTextDiffers);
-  for (int id = 0; id < form::kControlCount; ++id) f.TakeChanged(Id(id));
   // A text the user typed is the face's already: the core marks it as unchanged.
   f.UserTypes(form::ABC_TXT(1), "3");
   QCOMPARE(f.TakeChanged(form::ABC_TXT(1)) & form::kChangedText, 0u);
