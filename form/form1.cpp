@@ -138,6 +138,7 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
 
   Form_Load();
   Traced("Form_Load");
+  SayPositions();
 }
 
 void Form1::SetDevicePixelRatio(double ratio) {
@@ -381,6 +382,7 @@ void Form1::UserTypes(Id textBox, std::string_view text) {
   c.text = text;
   c.textSelected = false;  // the user's edit: what stays selected is the face's
   RaiseChange(textBox);
+  SayPositions();  // a typed scale moves what the cross-point sliders stand for
 }
 
 void Form1::UserScrolls(Id scrollBar, int value) {
@@ -390,6 +392,7 @@ void Form1::UserScrolls(Id scrollBar, int value) {
   const auto clamped = static_cast<std::int16_t>(std::clamp<int>(value, c.min, c.max));
   if (clamped == c.value) return;
   SetValue(scrollBar, clamped);
+  SayPositions();
 }
 
 void Form1::UserChecks(Id checkBox, bool ticked) {
@@ -397,6 +400,7 @@ void Form1::UserChecks(Id checkBox, bool ticked) {
   const Control& c = controls_[checkBox];
   if (c.kind != Kind::kCheckBox) Fault(c, "ticking");
   SetValue(checkBox, ticked ? 1 : 0);  // the check boxes have no handler
+  SayPositions();                      // but the slider beside it now stands for another value
 }
 
 void Form1::UserClicks(Id button) {
@@ -651,6 +655,34 @@ void Form1::NameTitle() {
   const Control& title = controls_[kTitle_LBL];
   SetAccessible(kTitle_LBL, title.caption + ", line colour " + DescribeColour(RGB_LineColor),
                 title.accessibleDescription);
+}
+
+// What each scroll bar's position stands for, as a screen reader is to say it; a change
+// counts as a change of the bar's accessible texts. The value sliders say the value that
+// their position maps to, the one that a step writes into their entries, so it follows the
+// check box and, for the cross points, the scale.
+void Form1::SayPositions() {
+  const auto say = [this](Id id, std::string text) {
+    if (controls_[id].valueText == text) return;
+    Edit(id, kChangedAccessible).valueText = std::move(text);
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Control& colour = controls_[color_HSB(i)];
+    say(color_HSB(i), std::string(kColourName[i]) + " " + std::to_string(colour.value));
+  }
+  const auto coefficient = [&](Id slider, Id check) {
+    const Control& c = controls_[slider];
+    say(slider, WriteNumber(CoefficientSliderValue(c.value, c.min, c.max, Value(check))));
+  };
+  for (int i = 0; i < 3; ++i) {
+    coefficient(ABC_HSB(i), ABC_CHK(i));
+    const Control& c = controls_[ABG_HSB(i)];
+    say(ABG_HSB(i),
+        WriteNumber(CrossPointSliderValue(Area_Width, c.value, c.min, c.max, Value(ABG_CHK(i)))));
+  }
+  coefficient(kD_HSB, kD_CHK);
+  const Control& scale = controls_[kArea_VSB];
+  say(kArea_VSB, WriteNumber(ScaleSliderWidth(scale.value, scale.min, scale.max)));
 }
 
 void Form1::ABCDtoABG_BTN_Click() {

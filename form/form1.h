@@ -113,6 +113,7 @@ class Form1 {
   void Draw_Plane();
   void Get_ABG();
   void NameTitle();
+  void SayPositions();
   void TakeSliderValue(Id slider, Id check, Id entry, double (Form1::*value)() const);
 
   // Slider values of the slider in Co with the check box in CHKobj.
