@@ -39,6 +39,12 @@ configure build-web/core -DTARVELO_WEB=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE
   -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake"
 cmake --build "$root/build-web/core" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
 
+# The icons as PNG files, for the systems that take no SVG icon: rendered from the SVG by a
+# native build of the icon tool, as the desktop program's icon is.
+echo "== build build-web/icons (the icon as PNG files)"
+configure build-web/icons -DTARVELO_WEB_ICONS=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+cmake --build "$root/build-web/icons" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+
 # The site: the page's own files, the core and the icon; nothing else.
 site="$root/build-web/site"
 rm -rf "$site"
@@ -46,9 +52,13 @@ mkdir -p "$site"
 cp "$root"/web/{index.html,tarvelo.css,tarvelo.js,manifest.webmanifest} "$site/"
 cp "$root"/build-web/core/web/tarvelo-core.{js,wasm} "$site/"
 cp "$root/data/io.github.tarvelo.Tarvelo.svg" "$site/tarvelo.svg"
+for icon in 192 512 512-maskable; do
+  cp "$root/build-web/icons/web-icons/$icon.png" "$site/tarvelo-$icon.png"
+done
 # The service worker's cache is named by a digest of the other files: a new build replaces it.
 version=$(cd "$site" && cat index.html tarvelo.css tarvelo.js manifest.webmanifest \
-  tarvelo-core.js tarvelo-core.wasm tarvelo.svg "$root/web/sw.js" | sha256sum | cut -c1-16)
+  tarvelo-core.js tarvelo-core.wasm tarvelo.svg tarvelo-{192,512,512-maskable}.png \
+  "$root/web/sw.js" | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" "$root/web/sw.js" >"$site/sw.js"
 echo "== site in $site (version $version):"
 (cd "$site" && ls -l | tail -n +2 | awk '{printf "   %8d  %s\n", $5, $9}')

@@ -13,6 +13,9 @@ const FILES = [
   'tarvelo-core.wasm',
   'manifest.webmanifest',
   'tarvelo.svg',
+  'tarvelo-192.png',
+  'tarvelo-512.png',
+  'tarvelo-512-maskable.png',
 ];
 
 self.addEventListener('install', (event) => {

@@ -15,7 +15,7 @@ const Num = {
 };
 const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
-  formCaption: 6,
+  formCaption: 6, valueText: 7,
 };
 const Changed = {
   place: 1 << 0, font: 1 << 1, caption: 1 << 2, text: 1 << 3, value: 1 << 4, backColor: 1 << 5,
@@ -558,6 +558,10 @@ function showAccessible(control) {
     return;
   }
   const target = control.focusTarget;
+  // A slider says what its position stands for ("-0.2513", "red 255"), not the bare position.
+  if (kind === Kind.hScroll || kind === Kind.vScroll) {
+    setAttributeIfChanged(target, 'aria-valuetext', text(Txt.valueText, id));
+  }
   if (name) setAttributeIfChanged(target, 'aria-label', name);
   else removeAttributeIfPresent(target, 'aria-label');
   setTextIfChanged(control.description, description);

@@ -21,7 +21,7 @@ const workerTemplate = resolve(here, '../sw.js');
 // the service worker comes last.
 const VERSIONED = [
   'index.html', 'tarvelo.css', 'tarvelo.js', 'manifest.webmanifest', 'tarvelo-core.js',
-  'tarvelo-core.wasm', 'tarvelo.svg',
+  'tarvelo-core.wasm', 'tarvelo.svg', 'tarvelo-192.png', 'tarvelo-512.png', 'tarvelo-512-maskable.png',
 ];
 
 async function versionOf(folder) {
