@@ -8,7 +8,16 @@ const FILES = [
   './',
   'index.html',
   'tarvelo.css',
+  'layout.css',
   'tarvelo.js',
+  'core.js',
+  'acts.js',
+  'controls.js',
+  'dom.js',
+  'scrollbar.js',
+  'fit_text.js',
+  'picture.js',
+  'layout.js',
   'tarvelo-core.js',
   'tarvelo-core.wasm',
   'manifest.webmanifest',
@@ -16,6 +25,7 @@ const FILES = [
   'tarvelo-192.png',
   'tarvelo-512.png',
   'tarvelo-512-maskable.png',
+  'tarvelo-180-maskable.png',
 ];
 
 self.addEventListener('install', (event) => {

@@ -20,8 +20,10 @@ const workerTemplate = resolve(here, '../sw.js');
 // The files whose digest names a build, in the order scripts/web.sh reads them; the template of
 // the service worker comes last.
 const VERSIONED = [
-  'index.html', 'tarvelo.css', 'tarvelo.js', 'manifest.webmanifest', 'tarvelo-core.js',
+  'index.html', 'tarvelo.css', 'layout.css', 'tarvelo.js', 'core.js', 'acts.js', 'controls.js', 'dom.js',
+  'scrollbar.js', 'fit_text.js', 'picture.js', 'layout.js', 'manifest.webmanifest', 'tarvelo-core.js',
   'tarvelo-core.wasm', 'tarvelo.svg', 'tarvelo-192.png', 'tarvelo-512.png', 'tarvelo-512-maskable.png',
+  'tarvelo-180-maskable.png',
 ];
 
 async function versionOf(folder) {
