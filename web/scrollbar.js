@@ -16,10 +16,11 @@ const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
 const MIN_THUMB_PX = 20;
 
-// A wheel's notch as the browsers tell it: some 50 to 120 pixels, 3 lines or a page. A smaller
-// movement (a touchpad's) adds up until it makes one.
+// A wheel's notch as the browsers tell it: some 30 to 120 pixels (fewer CSS pixels on a dense
+// or zoomed screen), 3 lines or a page; a movement of several notches at once is as many
+// steps. A smaller movement (a touchpad's) adds up until it makes one.
 const NOTCH = [100, 3, 1];           // pixels, lines, pages
-const LEAST_NOTCH = [40, 1, 1];
+const LEAST_NOTCH = [16, 1, 1];
 
 export function isScrollBar(control) {
   return control.kind === Kind.hScroll || control.kind === Kind.vScroll;
