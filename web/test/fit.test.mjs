@@ -31,8 +31,10 @@ inEachBrowser('fitting the window', (context) => {
     test(`the touch layout on a window of ${width} x ${height}`, async () => {
       const face = await context.open({ width, height, deviceScaleFactor: 2 });
       try {
+        // The form takes the window's width, less the page's own scroll bar where it has one.
         const form = await face.box('#form');
-        assert.ok(Math.abs(form.width - width) < 0.5, `form ${form.width}`);
+        const room = await face.page.evaluate(() => document.documentElement.clientWidth);
+        assert.ok(Math.abs(form.width - room) < 0.5 && room > width - 20, `form ${form.width} in ${room}`);
         for (const name of ['Title_LBL', 'D_TXT', 'Area_VSB', 'CLS_BTN']) {
           const b = await face.box(byName(name));
           assert.ok(b.x >= form.x - 0.5 && b.x + b.width <= form.x + form.width + 0.5, name);
@@ -62,9 +64,10 @@ inEachBrowser('fitting the window', (context) => {
     const face = await context.open({ width: 1000, height: 700 });
     try {
       await face.page.setViewport({ width: 400, height: 700, deviceScaleFactor: 1 });
-      await face.page.waitForFunction(() => document.getElementById('form').getBoundingClientRect().width < 401);
+      await face.page.waitForFunction(() => document.getElementById('form').getBoundingClientRect().width <= 400);
       const form = await face.box('#form');
-      assert.ok(Math.abs(form.width - 400) < 0.5, `form ${form.width}`);
+      const room = await face.page.evaluate(() => document.documentElement.clientWidth);
+      assert.ok(Math.abs(form.width - room) < 0.5 && room > 380, `form ${form.width} in ${room}`);
     } finally {
       await face.close();
     }
