@@ -53,13 +53,13 @@ cp "$root"/web/{index.html,tarvelo.css,layout.css,manifest.webmanifest} "$site/"
 cp "$root"/web/{tarvelo,core,acts,controls,dom,scrollbar,fit_text,picture,layout}.js "$site/"
 cp "$root"/build-web/core/web/tarvelo-core.{js,wasm} "$site/"
 cp "$root/data/io.github.tarvelo.Tarvelo.svg" "$site/tarvelo.svg"
-for icon in 192 512 512-maskable 180-maskable; do
+for icon in 192 512 512-maskable; do
   cp "$root/build-web/icons/web-icons/$icon.png" "$site/tarvelo-$icon.png"
 done
 # The service worker's cache is named by a digest of the other files: a new build replaces it.
 version=$(cd "$site" && cat index.html tarvelo.css layout.css \
   {tarvelo,core,acts,controls,dom,scrollbar,fit_text,picture,layout}.js manifest.webmanifest \
-  tarvelo-core.js tarvelo-core.wasm tarvelo.svg tarvelo-{192,512,512-maskable,180-maskable}.png \
+  tarvelo-core.js tarvelo-core.wasm tarvelo.svg tarvelo-{192,512,512-maskable}.png \
   "$root/web/sw.js" | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" "$root/web/sw.js" >"$site/sw.js"
 echo "== site in $site (version $version):"

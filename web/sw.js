@@ -25,7 +25,6 @@ const FILES = [
   'tarvelo-192.png',
   'tarvelo-512.png',
   'tarvelo-512-maskable.png',
-  'tarvelo-180-maskable.png',
 ];
 
 self.addEventListener('install', (event) => {

@@ -101,4 +101,25 @@ inEachBrowser('installing', (context) => {
       await page.close();
     }
   });
+
+  // Apple's systems take the icon that the page links, fill what is transparent with black and
+  // round the corners themselves: an opaque square, at least the 180 pixels they show.
+  test('the page links an apple-touch-icon, opaque and square', async () => {
+    const html = await (await fetch(context.url)).text();
+    const link = /<link rel="apple-touch-icon" href="([^"]+)">/.exec(html);
+    assert.ok(link, 'linked');
+    const bytes = Buffer.from(await (await fetch(new URL(link[1], context.url))).arrayBuffer());
+    const [width, height] = pngSize(bytes);
+    assert.ok(width === height && width >= 180, `${width} x ${height}`);
+    const page = await context.browser.newPage();
+    try {
+      await page.goto('about:blank');
+      const drawn = await pixelsOf(page, dataUrl('image/png', bytes), width);
+      for (const at of [0, width - 1, width * (height - 1), width * height - 1]) {
+        assert.equal(drawn[4 * at + 3], 255, `corner pixel ${at} opaque`);
+      }
+    } finally {
+      await page.close();
+    }
+  });
 });

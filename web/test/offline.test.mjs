@@ -22,8 +22,7 @@ const workerTemplate = resolve(here, '../sw.js');
 const VERSIONED = [
   'index.html', 'tarvelo.css', 'layout.css', 'tarvelo.js', 'core.js', 'acts.js', 'controls.js', 'dom.js',
   'scrollbar.js', 'fit_text.js', 'picture.js', 'layout.js', 'manifest.webmanifest', 'tarvelo-core.js',
-  'tarvelo-core.wasm', 'tarvelo.svg', 'tarvelo-192.png', 'tarvelo-512.png', 'tarvelo-512-maskable.png',
-  'tarvelo-180-maskable.png',
+  'tarvelo-core.wasm', 'tarvelo.svg', 'tarvelo-192.png', 'tarvelo-512.png', 'tarvelo-512-maskable.png'
 ];
 
 async function versionOf(folder) {
