@@ -210,6 +210,60 @@ inEachBrowser('layouts', (context) => {
     }
   });
 
+  // The document's order is the reading order in every layout: the banner first, then the
+  // focus order, each label of the equation after the box it follows.
+  test('a screen reader reads the banner first, then the controls in focus order', async () => {
+    const expected = [TITLE];
+    for (const name of FOCUS_ORDER) {
+      expected.push(name);
+      const label = { 'ABC_TXT(0)': 'Label(0)', 'ABC_TXT(1)': 'Label(1)', 'ABC_TXT(2)': 'Label(2)', D_TXT: 'LastLabel' }[name];
+      if (label) expected.push(label);
+    }
+    for (const window of [DESKTOP, PHONE_PORTRAIT]) {
+      const face = await context.open(window);
+      try {
+        const order = await face.page.$$eval('#form [data-name]', (all) => all.map((e) => e.dataset.name));
+        assert.deepEqual(order, expected);
+        const heading = await face.page.$eval('#form h1', (h) => h.dataset.name);
+        assert.equal(heading, TITLE);
+      } finally {
+        await face.close();
+      }
+    }
+  });
+
+  // The three colour bars lie against each other: each has a frame that stands out from the
+  // bars' own grey (3 : 1, as for any part of a control), so that the eye tells them apart.
+  test('the colour bars have an outline between them', async () => {
+    const face = await context.open(DESKTOP);
+    try {
+      const frames = await face.page.evaluate(() =>
+        [0, 1, 2].map((i) => {
+          const bar = document.querySelector(`[data-name="color_HSB(${i})"]`);
+          const s = getComputedStyle(bar);
+          const track = getComputedStyle(bar.querySelector('.track'));
+          return { top: parseFloat(s.borderTopWidth), bottom: parseFloat(s.borderBottomWidth),
+            colour: s.borderTopColor, track: track.backgroundColor, rect: bar.getBoundingClientRect().toJSON() };
+        }));
+      const luminance = (css) => {
+        const [r, g, b] = css.match(/\d+/g).slice(0, 3).map((v) => {
+          const c = Number(v) / 255;
+          return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      for (const [i, frame] of frames.entries()) {
+        assert.ok(frame.top >= 1 && frame.bottom >= 1, `bar ${i} framed above and below`);
+        const [light, dark] = [luminance(frame.track), luminance(frame.colour)].sort((a, b) => b - a);
+        assert.ok((light + 0.05) / (dark + 0.05) >= 3, `bar ${i}'s frame against its track`);
+      }
+      // The bars still touch, at their places.
+      assert.ok(Math.abs(frames[1].rect.top - frames[0].rect.bottom) < 0.5);
+    } finally {
+      await face.close();
+    }
+  });
+
   test('two rotations keep every text and the trail, the picture sharp', async () => {
     const face = await context.open(PHONE_PORTRAIT);
     try {
