@@ -93,7 +93,7 @@ export function buildControl(id) {
 export function show(control, changed) {
   const { id, element, kind } = control;
   if (changed & Changed.place) {
-    // The form's own places, which the layout of the form at its size uses (layout.css).
+    // The form's own places, which the layout at the form's own places uses (layout.css).
     const s = element.style;
     s.setProperty('--left', px(number(Num.left, id)));
     s.setProperty('--top', px(number(Num.top, id)));

@@ -117,8 +117,8 @@ export function layOut() {
     form.style.transform = scale !== 1 ? `scale(${scale})` : '';
     stage.style.width = `${formWidth * scale}px`;
     stage.style.height = `${formHeight * scale}px`;
-    stage.style.marginLeft = `${Math.max(0, (width - formWidth * scale) / 2)}px`;
-    stage.style.marginTop = `${Math.max(0, (height - formHeight * scale) / 2)}px`;
+    stage.style.marginLeft = `${Math.max(0, Math.floor((width - formWidth * scale) / 2))}px`;
+    stage.style.marginTop = `${Math.max(0, Math.floor((height - formHeight * scale) / 2))}px`;
     showPictureAt(picture, scale, 1);
   }
   // A box's room follows the layout: its text is fitted again where it may have changed.
