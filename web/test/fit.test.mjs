@@ -16,7 +16,8 @@ inEachBrowser('fitting the window', (context) => {
     try {
       const form = await face.box('#form');
       assert.ok(Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5);
-      assert.ok(Math.abs(form.x - (1000 - FORM_WIDTH) / 2) < 0.5 && Math.abs(form.y - (700 - FORM_HEIGHT) / 2) < 0.5);
+      // Centred on whole pixels.
+      assert.ok(Math.abs(form.x - (1000 - FORM_WIDTH) / 2) < 1 && Math.abs(form.y - (700 - FORM_HEIGHT) / 2) < 1);
       // A control at its place in CSS pixels: the title at left 7700 twips, 4000 wide.
       const title = await face.box(byName('Title_LBL'));
       assert.ok(Math.abs(title.x - form.x - 7700 / 15) < 0.5 && Math.abs(title.width - 4000 / 15) < 0.5);

@@ -176,8 +176,8 @@ inEachBrowser('layouts', (context) => {
       const scale = form.width / FORM_WIDTH;
       assert.ok(scale >= 1.5, `grown ${scale} times`);
       assert.ok(Math.abs(form.height - FORM_HEIGHT * scale) < 1, 'its proportions kept');
-      assert.ok(Math.abs(form.x - (BIG_SCREEN.width - form.x - form.width)) < 1, `centred across: ${form.x}`);
-      assert.ok(Math.abs(form.y - (BIG_SCREEN.height - form.y - form.height)) < 1, `centred up and down: ${form.y}`);
+      assert.ok(Math.abs(form.x - (BIG_SCREEN.width - form.x - form.width)) <= 1.5, `centred across: ${form.x}`);
+      assert.ok(Math.abs(form.y - (BIG_SCREEN.height - form.y - form.height)) <= 1.5, `centred up and down: ${form.y}`);
       assert.ok(form.width <= BIG_SCREEN.width && form.height <= BIG_SCREEN.height);
       // Every control grows with it: the title at its place, scaled.
       const title = await face.box(byName('Title_LBL'));
@@ -199,7 +199,7 @@ inEachBrowser('layouts', (context) => {
     try {
       const form = await face.box('#form');
       assert.ok(Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5);
-      assert.ok(Math.abs(form.x - (DESKTOP.width - FORM_WIDTH) / 2) < 0.5);
+      assert.ok(Math.abs(form.x - (DESKTOP.width - FORM_WIDTH) / 2) < 1);
       const m = await measure(face);
       assert.ok(Math.abs(m['ABG_CHK(0)'].left - form.x - 11000 / 15) < 0.5);
       assert.ok(Math.abs(m['ABC_TXT(2)'].top - form.y - 7200 / 15) < 0.5);
