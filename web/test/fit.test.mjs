@@ -79,7 +79,7 @@ inEachBrowser('fitting the window', (context) => {
     try {
       const touch = face.page.touchscreen;
       const at = async (selector) => {
-        await face.page.$eval(selector, (element) => element.scrollIntoView({ block: 'center' }));
+        await face.page.$eval(selector, (element) => element.scrollIntoView({ block: 'nearest' }));
         const b = await face.box(selector);
         return [b.x + b.width / 2, b.y + b.height / 2];
       };
