@@ -15,6 +15,7 @@ const LARGE_STEP = 1;
 const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
 const MIN_THUMB_PX = 20;
+const TAP_SLOP_PX = 10;  // how far a finger may move and still tap
 
 // A wheel's notch as the browsers tell it: some 30 to 120 pixels (fewer CSS pixels on a dense
 // or zoomed screen), 3 lines or a page; a movement of several notches at once is as many
@@ -182,12 +183,23 @@ function scrollPress(control, event) {
     scrollTo(control, next);
     return !isBlocked();
   };
-  control.press = { pointerId: event.pointerId, timer: 0 };
-  if (!once()) return;
   const repeat = () => {
     if (!control.press) return;
+    control.press.stepped = true;
     control.press.timer = once() ? setTimeout(repeat, REPEAT_INTERVAL_MS) : 0;
   };
+  // A finger's press may be the start of a swipe that scrolls the page (the browser then
+  // cancels it): it steps when the finger lifts, or once it has been held, and a swipe steps
+  // nothing. The mouse steps at once, as on the desktop.
+  if (event.pointerType === 'touch') {
+    control.press = {
+      pointerId: event.pointerId, timer: setTimeout(repeat, REPEAT_DELAY_MS), stepped: false, once,
+      x: event.clientX, y: event.clientY,
+    };
+    return;
+  }
+  control.press = { pointerId: event.pointerId, timer: 0, stepped: true };
+  if (!once()) return;
   control.press.timer = setTimeout(repeat, REPEAT_DELAY_MS);
 }
 
@@ -201,7 +213,13 @@ function dragValue(control, event) {
 }
 
 // While the thumb is dragged only the thumb moves; the program hears nothing until release.
+// A finger that moves off where it pressed is swiping, not tapping: its step is dropped.
 function scrollMove(control, event) {
+  const press = control.press;
+  if (press && !press.stepped && event.pointerId === press.pointerId &&
+      Math.hypot(event.clientX - press.x, event.clientY - press.y) > TAP_SLOP_PX) {
+    endPress(control);
+  }
   if (!control.drag || event.pointerId !== control.drag.pointerId) return;
   control.drag.value = dragValue(control, event);
   placeThumb(control, control.drag.value);
@@ -214,6 +232,13 @@ function scrollRelease(control, event) {
     control.element.classList.remove('dragging');
     if (value !== number(Num.value, control.id)) scrollTo(control, value);
     else placeThumb(control, value);
+  }
+  // A tap: the one step that its press held back.
+  const press = control.press;
+  if (press && event.pointerId === press.pointerId && !press.stepped) {
+    clearTimeout(press.timer);
+    control.press = null;
+    press.once();
   }
   endPress(control);
 }

@@ -129,6 +129,29 @@ inEachBrowser('layouts', (context) => {
     });
   }
 
+  // The bars span the phone's width: a finger that swipes up over one scrolls the page, as it
+  // does anywhere else, and moves no slider.
+  test('a swipe over a slider scrolls the page and moves nothing', async () => {
+    const face = await context.open(PHONE_PORTRAIT);
+    try {
+      const values = async () => Promise.all(SLIDERS.map((name) => face.value(name)));
+      const before = await values();
+      const bar = (await measure(face))['ABG_HSB(1)'];
+      const x = bar.arrows[0].right + 10;  // on the track, by the Min end
+      const y = bar.top + bar.height / 2;
+      const touch = face.page.touchscreen;
+      await touch.touchStart(x, y);
+      for (let step = 1; step <= 10; step++) await touch.touchMove(x, y - 30 * step);
+      await touch.touchEnd();
+      // Firefox's headless touch does not scroll a page at all; Chromium's does.
+      if (context.name === 'chromium') await face.page.waitForFunction(() => window.scrollY > 50, { timeout: 3000 });
+      await new Promise((resume) => setTimeout(resume, 700));  // past the time a held press repeats
+      assert.deepEqual(await values(), before);
+    } finally {
+      await face.close();
+    }
+  });
+
   test('320 CSS pixels wide: one column, nothing sideways', async () => {
     const face = await context.open({ width: 320, height: 640, deviceScaleFactor: 4 });
     try {
