@@ -4,7 +4,11 @@
 // is the box's full size; only the type shown follows the text.
 
 import { Num, TWIPS_PER_PIXEL, number } from './core.js';
-import { inTouchLayout } from './layout.js';
+
+// Whether the box stands in the touch layout (layout.js), which sets the class on the form.
+function inTouchLayout(control) {
+  return control.element.closest('.touch') !== null;
+}
 
 // The smallest type of a text box: at the form's own places, as small as still reads; in the
 // touch layout 16 CSS pixels, below which a phone's browser zooms into a box being typed in.
@@ -17,7 +21,7 @@ const measure = document.createElement('canvas').getContext('2d');
 // The bands of a box that a control in front covers, above and below what shows, in CSS
 // pixels, from the part that the core says shows. The touch layout puts nothing in front.
 function coveredBands(control) {
-  if (inTouchLayout()) return { top: 0, bottom: 0 };
+  if (inTouchLayout(control)) return { top: 0, bottom: 0 };
   const { id } = control;
   const top = number(Num.top, id);
   const shownTop = number(Num.shownTop, id);
@@ -38,7 +42,7 @@ function measureRoom(control) {
   element.style.paddingBottom = bands.bottom > 0 ? `${bands.bottom}px` : '';
   const set = number(Num.fontSize, id);
   const style = getComputedStyle(element);
-  const touch = inTouchLayout();
+  const touch = inTouchLayout(control);
   // At the form's places the box's size is the core's; in the touch layout, what the
   // layout gives it.
   const width = touch ? element.offsetWidth : number(Num.width, id) / TWIPS_PER_PIXEL;

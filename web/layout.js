@@ -30,10 +30,6 @@ let formWidth;   // the form's own size in CSS pixels
 let formHeight;
 let probe;       // a text set at 6 and at 60 pixels: what the browser makes of small type
 
-export function inTouchLayout() {
-  return touch;
-}
-
 // How much larger the form is shown than its own size, in a window `room` times as large.
 export function growth(room) {
   return Math.min(room, Math.max(1, 2 * room - 2));
