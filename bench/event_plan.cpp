@@ -48,11 +48,6 @@ std::vector<QString> EntryTexts(const QWidget& window) {
   return texts;
 }
 
-QRect LinePixels(const QLineF& twips) {
-  const QRectF box = QRectF(twips.p1() / kTwipsPerPixel, twips.p2() / kTwipsPerPixel).normalized();
-  return box.toAlignedRect().adjusted(-1, -1, 1, 1);
-}
-
 void MoveToStart(Form1& window, const EventPlan& plan) {
   Slider(window)->setValue(plan.start);
   DeliverPosted();

@@ -6,7 +6,6 @@
 
 #include <QAbstractSlider>
 #include <QLineF>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -53,11 +52,8 @@ EventPlan RecordPlan(Form1& window);
 // Puts a program window at the start of the plan.
 void MoveToStart(Form1& window, const EventPlan& plan);
 
-// The part of the picture, in logical pixels, that a line drawn there can touch.
-QRect LinePixels(const QLineF& twips);
-
 // Draws the lines of a step into an image the way plain Qt does: one QPainter, a cosmetic pen
-// one pixel wide, twips scaled to pixels.
+// one pixel wide, twips scaled to pixels (the lines figure's baseline).
 void PaintLines(QImage& image, const std::vector<PlanLine>& lines);
 
 // The entry texts of a window, as EntryNames().

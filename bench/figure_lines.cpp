@@ -1,6 +1,6 @@
 // Drawing the six lines of one redraw: the picture's own line drawing into its pixel buffer,
-// against the same lines drawn with QPainter into an image of the same size, the way the
-// toolkit's floor of the slider figure draws them.
+// against the same lines drawn with QPainter into an image of the same size, the way plain Qt
+// would draw them. (The floor of the slider figure draws them the program's way, the faster.)
 
 #include <QImage>
 

@@ -5,13 +5,15 @@
 // changed is painted and the frame is flushed inside the timed part.
 //
 // The floor: a plain copy of the same window (same controls, places, fonts and texts) in
-// which the same step is set directly: the slider's value, the entry texts that change,
-// the same lines drawn into an image of the same size and format and the same part of the
-// drawing area repainted, then the same delivery of the repaint.
+// which the same step is set directly: the slider's value, the entry texts that change, the
+// same lines drawn the fastest way there is (the program's own line drawing, into a pixel
+// buffer of the same size, density and byte order shown through an image over its pixels)
+// and the same parts of the drawing area repainted, then the same delivery of the repaint.
 
 #include <QBackingStore>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <cstdio>
 #include <map>
@@ -20,6 +22,7 @@
 #include "bench/figures.h"
 #include "bench/measure.h"
 #include "bench/plain_window.h"
+#include "view/pixel_buffer.h"
 #include "view/twips.h"
 #include "window/form1.h"
 #include "window/picture_box.h"
@@ -31,22 +34,39 @@ namespace {
 // The floor's part of one step: the toolkit's calls for what the program's step changes.
 class Floor {
  public:
-  explicit Floor(const WindowLook& look) : window_(look) {
+  Floor(const WindowLook& look, int sideTwips, const PixelBuffer& picture)
+      : window_(look),
+        buffer_(sideTwips, picture.Background(), picture.DevicePixelRatio(), picture.Order()) {
     slider_ = window_.Get<QScrollBar>(kPlanSlider);
     for (const QString& name : EntryNames()) entries_.push_back(window_.Get<QLineEdit>(name));
+    // The picture the program shows, pixel for pixel, and the floor's image over it.
+    window_.Picture()->Image() = QImage(
+        reinterpret_cast<const uchar*>(buffer_.Data()), buffer_.Width(), buffer_.Height(),
+        static_cast<qsizetype>(buffer_.Stride()) * 4,
+        buffer_.Order() == PixelOrder::kBgrx ? QImage::Format_RGB32 : QImage::Format_RGBX8888);
+    window_.Picture()->Image().setDevicePixelRatio(buffer_.DevicePixelRatio());
+    buffer_.TakeDirty();
   }
   PlainWindow& Window() { return window_; }
 
   void Step(const PlanStep& step) {
     slider_->setValue(step.position);
     for (int i : step.changed) entries_[i]->setText(step.texts[i]);
-    PlainPicture& picture = *window_.Picture();
-    PaintLines(picture.Image(), step.lines);
-    for (const PlanLine& line : step.lines) picture.update(LinePixels(line.twips));
+    for (const PlanLine& line : step.lines) {
+      buffer_.Line(static_cast<float>(line.twips.x1()), static_cast<float>(line.twips.y1()),
+                   static_cast<float>(line.twips.x2()), static_cast<float>(line.twips.y2()),
+                   line.colour);
+    }
+    QRegion changed;
+    for (const PixelRect& rect : buffer_.TakeDirtyRects()) {
+      changed += LogicalArea(rect, buffer_.DevicePixelRatio());
+    }
+    window_.Picture()->update(changed);
   }
 
  private:
   PlainWindow window_;
+  PixelBuffer buffer_;
   QScrollBar* slider_ = nullptr;
   std::vector<QLineEdit*> entries_;
 };
@@ -115,7 +135,8 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
   ShowAndWaitForFirstFrame(&program);
   MoveToStart(program, plan);
   auto* slider = program.findChild<QScrollBar*>(kPlanSlider);
-  Floor floor(ReadLook(program, program.Picture().Image()));
+  Floor floor(ReadLook(program, program.Picture().Image()), program.DrawingAreaSide(),
+              program.Picture().Buffer());
   ShowAndWaitForFirstFrame(&floor.Window());
 
   // Each side's time before the repaint (handler or direct setting), for the record.

@@ -30,10 +30,12 @@ struct Effort {
 };
 
 std::vector<Figure> StartUpFigures(const Effort& effort);
+std::vector<Figure> LaunchFigures(const Effort& effort);
 std::vector<Figure> SliderEventFigures(const Effort& effort);
 std::vector<Figure> TrailFigures(const Effort& effort);
 std::vector<Figure> NumberTextFigures(const Effort& effort);
 std::vector<Figure> IdleFigures(const Effort& effort);
 std::vector<Figure> LineFigures(const Effort& effort);
+std::vector<Figure> LongTextFigures(const Effort& effort);
 
 }  // namespace tarvelo::bench

@@ -2,7 +2,8 @@
 // the ratios with their goals and exits non-zero when a goal is missed.
 //
 // Usage: tarvelo_bench [--quick] [FIGURE...]
-//   FIGURE is one of start-up, slider, trail, numbers, lines, idle; all by default.
+//   FIGURE is one of start-up, launch, slider, trail, numbers, lines, idle, long-text; all by
+//   default.
 //   --quick measures each figure for a tenth of the time, for a look rather than a verdict.
 //   --only=program or --only=baseline times only that side of the start-up and slider
 //   figures, to be run under a profiler (perf record -g); their ratios are then void.
@@ -19,13 +20,19 @@ using namespace tarvelo::bench;
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const std::map<QString, std::function<std::vector<Figure>(const Effort&)>> all = {
-      {QStringLiteral("start-up"), StartUpFigures}, {QStringLiteral("slider"), SliderEventFigures},
-      {QStringLiteral("trail"), TrailFigures},      {QStringLiteral("numbers"), NumberTextFigures},
-      {QStringLiteral("idle"), IdleFigures},        {QStringLiteral("lines"), LineFigures},
+      {QStringLiteral("start-up"), StartUpFigures},
+      {QStringLiteral("launch"), LaunchFigures},
+      {QStringLiteral("slider"), SliderEventFigures},
+      {QStringLiteral("trail"), TrailFigures},
+      {QStringLiteral("numbers"), NumberTextFigures},
+      {QStringLiteral("idle"), IdleFigures},
+      {QStringLiteral("lines"), LineFigures},
+      {QStringLiteral("long-text"), LongTextFigures},
   };
-  const QStringList order = {QStringLiteral("start-up"), QStringLiteral("slider"),
-                             QStringLiteral("trail"),    QStringLiteral("numbers"),
-                             QStringLiteral("lines"),    QStringLiteral("idle")};
+  const QStringList order = {QStringLiteral("start-up"), QStringLiteral("launch"),
+                             QStringLiteral("slider"),   QStringLiteral("trail"),
+                             QStringLiteral("numbers"),  QStringLiteral("lines"),
+                             QStringLiteral("idle"),     QStringLiteral("long-text")};
 
   Effort effort;
   QStringList chosen;

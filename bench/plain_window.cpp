@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
+
+#include "window/look.h"
+#include "window/wrap_button.h"
 
 namespace tarvelo::bench {
 
@@ -32,6 +36,10 @@ WindowLook ReadLook(const QWidget& window, const QImage& picture) {
     c.geometry = widget->geometry();
     if (widget->testAttribute(Qt::WA_SetFont)) c.font = widget->font();
     if (widget->testAttribute(Qt::WA_SetPalette)) c.palette = widget->palette();
+    if (widget->testAttribute(Qt::WA_SetStyle)) {
+      c.ownStyle = true;
+      c.style = widget->style();
+    }
     c.autoFillBackground = widget->autoFillBackground();
     if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
       c.kind = ControlLook::Kind::kScrollBar;
@@ -39,10 +47,13 @@ WindowLook ReadLook(const QWidget& window, const QImage& picture) {
       c.minimum = bar->minimum();
       c.maximum = bar->maximum();
       c.value = bar->value();
+      c.singleStep = bar->singleStep();
+      c.pageStep = bar->pageStep();
     } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
       c.kind = ControlLook::Kind::kLineEdit;
       c.text = box->text();
       c.alignment = box->alignment();
+      c.textMargins = box->textMargins();
     } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
       c.kind = ControlLook::Kind::kCheckBox;
       c.text = check->text();
@@ -50,6 +61,7 @@ WindowLook ReadLook(const QWidget& window, const QImage& picture) {
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
       c.kind = ControlLook::Kind::kPushButton;
       c.text = button->text();
+      c.wraps = qobject_cast<const WrapButton*>(button) != nullptr;
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
       c.kind = ControlLook::Kind::kLabel;
       c.text = label->text();
@@ -65,6 +77,55 @@ WindowLook ReadLook(const QWidget& window, const QImage& picture) {
     look.controls.push_back(std::move(c));
   }
   return look;
+}
+
+namespace {
+
+QDataStream& operator<<(QDataStream& out, const ControlLook& c) {
+  out << static_cast<int>(c.kind) << c.name << c.accessibleName << static_cast<int>(c.focusPolicy)
+      << c.geometry << c.font.has_value() << c.font.value_or(QFont()) << c.palette.has_value()
+      << c.palette.value_or(QPalette()) << c.ownStyle << c.autoFillBackground << c.text
+      << static_cast<int>(c.alignment) << static_cast<int>(c.orientation) << c.minimum << c.maximum
+      << c.value << c.singleStep << c.pageStep << c.textMargins << c.wraps << c.checked
+      << static_cast<int>(c.imageFormat) << c.imageSize << c.imageFill;
+  return out;
+}
+
+QDataStream& operator>>(QDataStream& in, ControlLook& c) {
+  int kind = 0, focusPolicy = 0, alignment = 0, orientation = 0, imageFormat = 0;
+  bool hasFont = false, hasPalette = false;
+  QFont font;
+  QPalette palette;
+  in >> kind >> c.name >> c.accessibleName >> focusPolicy >> c.geometry >> hasFont >> font >>
+      hasPalette >> palette >> c.ownStyle >> c.autoFillBackground >> c.text >> alignment >>
+      orientation >> c.minimum >> c.maximum >> c.value >> c.singleStep >> c.pageStep >>
+      c.textMargins >> c.wraps >> c.checked >> imageFormat >> c.imageSize >> c.imageFill;
+  c.kind = static_cast<ControlLook::Kind>(kind);
+  c.focusPolicy = static_cast<Qt::FocusPolicy>(focusPolicy);
+  c.alignment = Qt::Alignment(alignment);
+  c.orientation = static_cast<Qt::Orientation>(orientation);
+  c.imageFormat = static_cast<QImage::Format>(imageFormat);
+  if (hasFont) c.font = font;
+  if (hasPalette) c.palette = palette;
+  return in;
+}
+
+}  // namespace
+
+QDataStream& operator<<(QDataStream& out, const WindowLook& look) {
+  out << look.title << look.size << look.palette << look.autoFillBackground << look.focused
+      << look.focusChain << static_cast<qint32>(look.controls.size());
+  for (const ControlLook& c : look.controls) out << c;
+  return out;
+}
+
+QDataStream& operator>>(QDataStream& in, WindowLook& look) {
+  qint32 count = 0;
+  in >> look.title >> look.size >> look.palette >> look.autoFillBackground >> look.focused >>
+      look.focusChain >> count;
+  look.controls.assign(static_cast<std::size_t>(std::max(count, 0)), ControlLook{});
+  for (ControlLook& c : look.controls) in >> c;
+  return in;
 }
 
 PlainPicture::PlainPicture(QSize imageSize, QImage::Format format, QColor fill, QWidget* parent)
@@ -92,11 +153,14 @@ QWidget* MakeControl(const ControlLook& c, QWidget* parent, PlainPicture** pictu
       auto* bar = new QScrollBar(c.orientation, parent);
       bar->setRange(c.minimum, c.maximum);
       bar->setValue(c.value);
+      bar->setSingleStep(c.singleStep);
+      bar->setPageStep(c.pageStep);
       return bar;
     }
     case Kind::kLineEdit: {
       auto* box = new QLineEdit(c.text, parent);
       box->setAlignment(c.alignment);
+      box->setTextMargins(c.textMargins);
       return box;
     }
     case Kind::kCheckBox: {
@@ -105,7 +169,7 @@ QWidget* MakeControl(const ControlLook& c, QWidget* parent, PlainPicture** pictu
       return check;
     }
     case Kind::kPushButton:
-      return new QPushButton(c.text, parent);
+      return c.wraps ? new WrapButton(c.text, parent) : new QPushButton(c.text, parent);
     case Kind::kLabel: {
       auto* label = new QLabel(c.text, parent);
       label->setAlignment(c.alignment);
@@ -132,12 +196,14 @@ PlainWindow::PlainWindow(const WindowLook& look) {
     control->setFocusPolicy(c.focusPolicy);
     control->setGeometry(c.geometry);
     if (c.font) control->setFont(*c.font);
+    if (c.ownStyle) control->setStyle(c.style ? c.style : toolkit::ControlStyle());
     if (c.palette) control->setPalette(*c.palette);
     control->setAutoFillBackground(c.autoFillBackground);
   }
   for (qsizetype k = 1; k < look.focusChain.size(); ++k) {
     setTabOrder(Get(look.focusChain[k - 1]), Get(look.focusChain[k]));
   }
+  new toolkit::FocusFrames(this);
   if (auto* focus = Get(look.focused)) focus->setFocus();
 }
 

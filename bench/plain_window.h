@@ -3,11 +3,13 @@
 // The baseline window: the same Qt controls as the program's window, made plainly, with the
 // same kinds, names, places, sizes, fonts, colours, texts and ranges, and no program logic.
 
+#include <QDataStream>
 #include <QImage>
 #include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -25,11 +27,18 @@ struct ControlLook {
   QRect geometry;
   std::optional<QFont> font;        // only where the control sets its own
   std::optional<QPalette> palette;  // only where the control sets its own
+  // Only where the control has a style of its own: the program's control style (the only
+  // one it sets) when `ownStyle`, its object in `style` (in the same process).
+  bool ownStyle = false;
+  QStyle* style = nullptr;
   bool autoFillBackground = false;
   QString text;
   Qt::Alignment alignment;
   Qt::Orientation orientation = Qt::Horizontal;
   int minimum = 0, maximum = 0, value = 0;
+  int singleStep = 1, pageStep = 10;  // a scroll bar's steps, which size its thumb
+  QMargins textMargins;               // a text box's
+  bool wraps = false;                 // a push button whose caption wraps
   bool checked = false;
   QImage::Format imageFormat = QImage::Format_RGB32;  // a picture's image
   QSize imageSize;
@@ -46,6 +55,10 @@ struct WindowLook {
   QStringList focusChain;  // names of the controls in their focus order
   std::vector<ControlLook> controls;
 };
+
+// A look written to a file and read back, for a plain window in a program of its own.
+QDataStream& operator<<(QDataStream& out, const WindowLook& look);
+QDataStream& operator>>(QDataStream& in, WindowLook& look);
 
 // Reads the looks of a window whose drawing area (a widget that is none of the standard
 // controls) shows `picture`.
@@ -67,7 +80,8 @@ class PlainPicture : public QWidget {
 
 // A window made from a look, with no logic: no handlers, no layout code, no properties of
 // its own. Like a window made from a designer's form, it has the same names, accessible names
-// and focus order.
+// and focus order. It draws what the program's window draws, in the same style, the focus
+// frame over the focused control included, so that both show the same pixels.
 class PlainWindow : public QWidget {
  public:
   explicit PlainWindow(const WindowLook& look);

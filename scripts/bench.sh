@@ -2,7 +2,8 @@
 # Installs what is missing, builds the benchmark program optimised (-O2, in build-bench) and
 # runs it on the offscreen platform, kept on one CPU. Prints every figure as a ratio against
 # its baseline measured in the same run, with its goal; exits non-zero when a goal is missed.
-# Usage: scripts/bench.sh [--quick] [start-up | slider | trail | numbers | idle]...
+# Usage: scripts/bench.sh [--quick] [start-up | launch | slider | trail | numbers | lines | idle |
+#   long-text]...
 # TARVELO_BENCH_CPU picks the CPU (by default the last one).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -44,24 +44,19 @@ cmake --build "$root/build-web/core" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
 echo "== build build-web/icons (the icon as PNG files)"
 configure build-web/icons -DTARVELO_WEB_ICONS=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build-web/icons" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+icons="$root/build-web/icons/web-icons"
 
-# The site: the page's own files, the core and the icon; nothing else.
+# The site: the page's own files, the core and the icons; nothing else. Every file but the page
+# and the service worker carries the digest of its contents in its name (web/site.mjs), and the
+# worker's cache is named by the site's version.
 site="$root/build-web/site"
-rm -rf "$site"
-mkdir -p "$site"
-cp "$root"/web/{index.html,tarvelo.css,layout.css,manifest.webmanifest} "$site/"
-cp "$root"/web/{tarvelo,core,acts,controls,dom,scrollbar,fit_text,picture,layout}.js "$site/"
-cp "$root"/build-web/core/web/tarvelo-core.{js,wasm} "$site/"
-cp "$root/data/io.github.tarvelo.Tarvelo.svg" "$site/tarvelo.svg"
-for icon in 192 512 512-maskable; do
-  cp "$root/build-web/icons/web-icons/$icon.png" "$site/tarvelo-$icon.png"
-done
-# The service worker's cache is named by a digest of the other files: a new build replaces it.
-version=$(cd "$site" && cat index.html tarvelo.css layout.css \
-  {tarvelo,core,acts,controls,dom,scrollbar,fit_text,picture,layout}.js manifest.webmanifest \
-  tarvelo-core.js tarvelo-core.wasm tarvelo.svg tarvelo-{192,512,512-maskable}.png \
-  "$root/web/sw.js" | sha256sum | cut -c1-16)
-sed "s/@VERSION@/$version/" "$root/web/sw.js" >"$site/sw.js"
+w="$root/web"
+version=$(node "$w/site.mjs" "$site" "$w"/{index.html,tarvelo.css,boot.js,load-core.js,update.js} \
+  "$w"/{tarvelo,core,acts,controls,dom,focus,scrollbar,fit_text,picture,layout}.js \
+  "$w/manifest.webmanifest" "$w/sw.js" "$root"/build-web/core/web/tarvelo-core.{js,wasm} \
+  "tarvelo.svg=$root/data/io.github.tarvelo.Tarvelo.svg" \
+  "tarvelo-192.png=$icons/192.png" "tarvelo-512.png=$icons/512.png" \
+  "tarvelo-512-maskable.png=$icons/512-maskable.png")
 echo "== site in $site (version $version):"
 (cd "$site" && ls -l | tail -n +2 | awk '{printf "   %8d  %s\n", $5, $9}')
 

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QWindow>
 #include <cmath>
 #include <memory>
@@ -285,10 +286,21 @@ void Form1LookTest::textsWhole() {
 // The control that has the focus shows its frame on all four edges of what shows of it, over
 // any control in front of it, and the frame stands out from the form around it.
 void Form1LookTest::focusFramesWhole() {
+  // The desktop's highlight colour where it stands out from the grey form, 3:1 at least (as
+  // qt6ct's darker scheme's #12608a does); a dark blue otherwise.
+  const QColor desktop = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor focusColour =
+      toolkit::Contrast(desktop, QColor(192, 192, 192)) >= 3 ? desktop : QColor(0x00, 0x30, 0x8c);
+  if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME") == QLatin1String("qt6ct")) {
+    QCOMPARE(desktop, QColor(0x12, 0x60, 0x8a));
+  }
   Window w;
   w.ShowActive();
   QWidget* first = w.Get("ABC_TXT(0)");
   QTRY_VERIFY(first->hasFocus());
+  // A form that scrolls opens at its top left: the box with the focus comes into view as the
+  // user works in it.
+  if (Scrolled(w)) QTest::keyClick(first, Qt::Key_End);
   QSet<QWidget*> visited;
   for (QWidget* control = first; control && !visited.contains(control);
        control = QApplication::focusWidget()) {
@@ -298,7 +310,11 @@ void Form1LookTest::focusFramesWhole() {
     const QRect shown = Shown(control, w.form.get());
     QVERIFY2(shown.width() > 8 && shown.height() > 8, qPrintable(name + " does not show"));
     const QRgb highlight = control->palette().color(QPalette::Highlight).rgb();
-    const QRect r = shot.Device(shown);
+    QCOMPARE(QColor(highlight), focusColour);
+    // A check box's frame lies just left of its square, which starts at the control's edge.
+    auto* check = qobject_cast<QCheckBox*>(control);
+    const QRect framed = check ? shown.adjusted(-3, 0, 0, 0) & w.form->rect() : shown;
+    const QRect r = shot.Device(framed);
     const int band = static_cast<int>(std::lround(2 * shot.ratio));
     const std::array<QRect, 4> edges = {QRect(r.left(), r.top(), r.width(), band),
                                         QRect(r.left(), r.bottom() - band + 1, r.width(), band),
@@ -316,6 +332,21 @@ void Form1LookTest::focusFramesWhole() {
       QVERIFY2(share >= 0.9, qPrintable(QStringLiteral("%1: %2 edge %3% in the frame colour")
                                             .arg(name, edgeName[e])
                                             .arg(100 * share)));
+    }
+    if (check) {
+      QStyleOptionButton option;
+      option.initFrom(check);
+      const QRect square = check->style()
+                               ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check)
+                               .translated(check->mapTo(w.form.get(), QPoint(0, 0)));
+      const QRect edge =
+          shot.Device(QRect(square.left(), square.top() + 2, 1, square.height() - 4));
+      int covered = 0;
+      for (int y = edge.top(); y <= edge.bottom(); ++y) {
+        for (int x = edge.left(); x <= edge.right(); ++x)
+          covered += shot.image.pixel(x, y) == highlight;
+      }
+      QVERIFY2(covered == 0, qPrintable(name + QStringLiteral(": the frame covers the square")));
     }
     // Against the form just outside the frame where the form is there.
     const QColor frame(highlight);
@@ -427,21 +458,72 @@ void Form1LookTest::fitsTheScreenOrScrolls() {
                           .arg(outer.height())
                           .arg(available.width())
                           .arg(available.height())));
-  QWidget* control = w.Get("ABC_TXT(0)");
-  QSet<QWidget*> visited;
-  while (control && !visited.contains(control)) {
-    visited.insert(control);
-    const QRect shown = Shown(control, w.form.get());
-    // In view, enough of it to work it: the scale slider may be taller than the screen, a
-    // check box runs past the client area.
-    const QRect clientPart = Shown(control, control->parentWidget());
-    QVERIFY2(shown.width() >= std::min(clientPart.width(), 40) &&
-                 shown.height() >= std::min(clientPart.height(), 40),
-             qPrintable(control->objectName()));
-    QTest::keyClick(control, Qt::Key_Tab);
-    control = QApplication::focusWidget();
+  auto* scroller = w.form->findChild<QScrollArea*>();
+  // It opens at the form's top left, the title banner in view, and scrolls as far as the
+  // form's client area (the outer size less the frame) and no further.
+  QCOMPARE(scroller->horizontalScrollBar()->value(), 0);
+  QCOMPARE(scroller->verticalScrollBar()->value(), 0);
+  const QSize frame = outer - w.form->size();
+  QCOMPARE(scroller->widget()->size(), QSize(TwipsToPixels(12000), TwipsToPixels(8500)) - frame);
+  // Its scroll bars keep their arrows and tracks under any desktop style, as the sliders do,
+  // the arrows standing out from their buttons.
+  const Shot opened = TakeShot(w.form.get());
+  for (QScrollBar* bar : {scroller->horizontalScrollBar(), scroller->verticalScrollBar()}) {
+    if (!bar->isVisible()) continue;
+    for (const QStyle::SubControl arrow :
+         {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+      const QRect button = Part(bar, arrow, w.form.get());
+      QVERIFY2(button.width() >= 8 && button.height() >= 8, "the form's scroll bar has arrows");
+      const QColor back = At(opened, button.topLeft() + QPoint(3, 3));
+      const double contrast = StrongestAgainst(opened, button.adjusted(2, 2, -2, -2), back);
+      QVERIFY2(contrast >= 3, qPrintable(QStringLiteral("arrow %1:1").arg(contrast)));
+    }
   }
-  QCOMPARE(visited.size(), 31);
+  // Each control that takes the focus comes whole into view, going forward with Tab and back
+  // with Shift+Tab: whole, where it is no larger than the view, inside the form's client area
+  // (a check box runs past it), its focus frame too.
+  const QRect view(scroller->viewport()->mapTo(w.form.get(), QPoint(0, 0)),
+                   scroller->viewport()->size());
+  const auto wholeInView = [&](QWidget* control) {
+    const QRect place =
+        QRect(control->mapTo(w.form.get(), QPoint(0, 0)), control->size()) &
+        QRect(scroller->widget()->mapTo(w.form.get(), QPoint(0, 0)), scroller->widget()->size());
+    const QRect shown = place & view;
+    return shown.width() >= std::min(place.width(), view.width()) &&
+           shown.height() >= std::min(place.height(), view.height());
+  };
+  // The box that has the focus at the start, out of view at the bottom left, comes into view
+  // with the first key the user presses in it.
+  QWidget* first = w.Get("ABC_TXT(0)");
+  QVERIFY(first->hasFocus());
+  QTest::keyClick(first, Qt::Key_End);
+  QVERIFY(wholeInView(first));
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    QWidget* control = first;
+    QSet<QWidget*> visited;
+    while (control && !visited.contains(control)) {
+      visited.insert(control);
+      QVERIFY2(wholeInView(control), qPrintable(control->objectName()));
+      QTest::keyClick(control, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      control = QApplication::focusWidget();
+    }
+    QCOMPARE(visited.size(), 31);
+  }
+  // Cross points 3, 7, -9 to the equation, then the focus back to a with Shift+Tab: the box,
+  // and its -0.3333, whole in view.
+  for (int i = 0; i < 3; ++i) {
+    w.SetText(qPrintable(QStringLiteral("ABG_TXT(%1)").arg(i)), QStringList{"3", "7", "-9"}[i]);
+  }
+  QWidget* convert = w.Get("ABGtoABCD_BTN");
+  convert->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(convert, Qt::Key_Space);
+  QVERIFY(w.messages.empty());
+  QCOMPARE(w.Text("ABC_TXT(0)"), QStringLiteral("-0.3333"));
+  for (int k = 0; k < 31 && !first->hasFocus(); ++k) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  }
+  QVERIFY(first->hasFocus());
+  QVERIFY(wholeInView(first));
 }
 
 QTEST_MAIN(Form1LookTest)

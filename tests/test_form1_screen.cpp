@@ -7,7 +7,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "model/number_text.h"
@@ -55,6 +59,13 @@ class Form1ScreenTest : public QObject {
   void accessibleNamesSayWhatIsShown();
   void titleNameFollowsLineColour();
   void pictureDescriptionFollowsRedrawsAndClears();
+  void messageBoxInTheFormsColours();
+  void focusFrameInTheDesktopsHighlight_data();
+  void focusFrameInTheDesktopsHighlight();
+  void rightToLeftDesktopLeavesTheFormAsItIs();
+  void smallerWindowScrollsTheForm();
+  void wheelStaysWithTheScrollingForm();
+  void givenWindowSizeIsKept();
 };
 
 // A press held on an arrow or in the trough while the message is up: the stand-in keeps its
@@ -412,6 +423,206 @@ void Form1ScreenTest::pictureDescriptionFollowsRedrawsAndClears() {
                           "at scale 1, edge beta to gamma drawn, edges alpha to beta and gamma "
                           "to alpha dropped: a corner lies outside the drawing area; "
                           "1 triangle since the last clear."));
+}
+
+// On a dark desktop the message box takes the window's colours, not the desktop's.
+void Form1ScreenTest::messageBoxInTheFormsColours() {
+  const QPalette desktop = QApplication::palette();
+  const auto restore = qScopeGuard([desktop] { QApplication::setPalette(desktop); });
+  QPalette dark = desktop;
+  dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2a));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  QApplication::setPalette(dark);
+  Form1 form;  // with the real modal box
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
+  bool seen = false;
+  QTimer::singleShot(0, &form, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    seen = true;
+    const auto close = qScopeGuard([box] { box->accept(); });
+    for (const QPalette::ColorRole role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText}) {
+      QCOMPARE(box->palette().color(role), form.palette().color(role));
+    }
+    QCOMPARE(box->palette().color(QPalette::Window), QColor(192, 192, 192));
+  });
+  QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
+  QVERIFY(seen);
+}
+
+// The focus frame takes the desktop's highlight colour where it stands out from the grey form
+// by 3:1 at least, as qt6ct's darker blue does; a lighter one (Adwaita's, Qt's own) gives way
+// to the dark blue.
+void Form1ScreenTest::focusFrameInTheDesktopsHighlight_data() {
+  QTest::addColumn<QColor>("desktop");
+  QTest::addColumn<QColor>("frame");
+  const QColor darkBlue(0x00, 0x30, 0x8c);
+  QTest::newRow("qt6ct darker #12608a") << QColor(0x12, 0x60, 0x8a) << QColor(0x12, 0x60, 0x8a);
+  QTest::newRow("deep red #8b0000") << QColor(0x8b, 0, 0) << QColor(0x8b, 0, 0);
+  QTest::newRow("Adwaita #3584e4, 2.1:1") << QColor(0x35, 0x84, 0xe4) << darkBlue;
+  QTest::newRow("Qt's own #308cc6, 2:1") << QColor(0x30, 0x8c, 0xc6) << darkBlue;
+  QTest::newRow("pale yellow") << QColor(0xff, 0xf0, 0x80) << darkBlue;
+}
+
+void Form1ScreenTest::focusFrameInTheDesktopsHighlight() {
+  QFETCH(QColor, desktop);
+  QFETCH(QColor, frame);
+  const QPalette before = QApplication::palette();
+  const auto restore = qScopeGuard([before] { QApplication::setPalette(before); });
+  QPalette palette = before;
+  palette.setColor(QPalette::Highlight, desktop);
+  QApplication::setPalette(palette);
+  Window w;
+  w.ShowActive();
+  QWidget* control = w.Get("ABC_TXT(1)");
+  control->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(control->hasFocus());
+  // The frame's outer edge, on the control's top edge.
+  const QImage shot = w.form->grab(control->geometry()).toImage();
+  const QColor top = shot.pixelColor(shot.width() / 2, 0);
+  QCOMPARE(top, frame);
+}
+
+// A right-to-left desktop (-reverse) leaves the form as it reads, left to right: every
+// control where it is on a left-to-right desktop, the sliders running left to right, and each
+// check box's square at its left end, whole in the window.
+void Form1ScreenTest::rightToLeftDesktopLeavesTheFormAsItIs() {
+  Window leftToRight;
+  leftToRight.ShowActive();
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+  Window w;
+  w.ShowActive();
+  for (QWidget* control : w.form->findChildren<QWidget*>()) {
+    const QString name = control->objectName();
+    if (name.isEmpty()) continue;
+    QCOMPARE(control->geometry(), leftToRight.Get(name)->geometry());
+    QVERIFY2(control->isLeftToRight(), qPrintable(name));
+  }
+  for (QCheckBox* box : w.form->findChildren<QCheckBox*>()) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect square = box->style()
+                             ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                             .translated(box->mapTo(w.form.get(), QPoint(0, 0)));
+    QVERIFY2(w.form->rect().contains(square), qPrintable(box->objectName()));
+    QVERIFY2(square.left() - box->mapTo(w.form.get(), QPoint(0, 0)).x() < box->width() / 4,
+             qPrintable(box->objectName()));
+  }
+}
+
+namespace {
+
+QScrollArea* Scroller(const Window& w) {
+  return w.form->findChild<QScrollArea*>();
+}
+
+// The form's client area as the outer size leaves it: 12,000 by 8,500 twips less the frame.
+QSize FormClient(const Window& w) {
+  const QSize frame = w.form->frameGeometry().size() - w.form->size();
+  return QSize(TwipsToPixels(12000), TwipsToPixels(8500)) - frame;
+}
+
+}  // namespace
+
+// A window made smaller than the form (by the user, or by the window manager) scrolls the form
+// inside it, as far as the form reaches and no further; made large again, it shows the form
+// as it is.
+void Form1ScreenTest::smallerWindowScrollsTheForm() {
+  Window w;
+  w.ShowActive();
+  QVERIFY(!Scroller(w));
+  const QSize full = w.form->size();
+  w.form->resize(500, 350);
+  QTRY_VERIFY(Scroller(w));
+  QCOMPARE(w.form->size(), QSize(500, 350));
+  QScrollArea* scroller = Scroller(w);
+  QCOMPARE(scroller->widget()->size(), FormClient(w));
+  // The control the user works in stays whole in view.
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY(focus);
+  const QRect place(focus->mapTo(scroller->viewport(), QPoint(0, 0)), focus->size());
+  QVERIFY2(scroller->viewport()->rect().contains(place), qPrintable(focus->objectName()));
+  w.form->resize(full);
+  QTRY_VERIFY(!Scroller(w));
+  QCOMPARE(w.form->size(), full);
+}
+
+namespace {
+
+// One notch of the wheel up (away from the user) with the pointer over the centre of
+// `target`, delivered as the toolkit delivers the desktop's: to the control under the
+// pointer, then up its parents while they leave it. (An event sent from here would go to
+// the control alone.)
+void WheelUp(QWidget* target) {
+  const QPoint spot = target->mapToGlobal(target->rect().center());
+  for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    QWheelEvent wheel(QPointF(w->mapFromGlobal(spot)), QPointF(spot), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+    if (wheel.isAccepted()) return;
+  }
+}
+
+}  // namespace
+
+// While the form scrolls under the wheel, a slider that comes under the pointer leaves the
+// wheel to the form (the blue bar, at 255, stays there, and so does the line colour); a slider
+// under the pointer when the wheel starts takes it, and so does every slider where the form
+// does not scroll.
+void Form1ScreenTest::wheelStaysWithTheScrollingForm() {
+  Window w;
+  w.ShowActive();
+  auto* blue = w.Get<QScrollBar>("color_HSB(2)");
+  QCOMPARE(blue->value(), 255);
+  WheelUp(blue);  // the form does not scroll: the slider takes the wheel
+  QVERIFY(blue->value() < 255);
+
+  Window small;
+  small.ShowActive();
+  small.form->resize(500, 300);
+  QTRY_VERIFY(Scroller(small));
+  QScrollBar* down = Scroller(small)->verticalScrollBar();
+  down->setValue(down->maximum());
+  auto* bar = small.Get<QScrollBar>("color_HSB(2)");
+  const Colour line = small.form->LineColour();
+  WheelUp(small.Get("Picture1"));  // the form scrolls...
+  const int scrolled = down->value();
+  QVERIFY2(scrolled < down->maximum(),
+           qPrintable(QStringLiteral("%1 of %2, picture in %3")
+                          .arg(scrolled)
+                          .arg(down->maximum())
+                          .arg(small.Get("Picture1")->parentWidget()->metaObject()->className())));
+  WheelUp(bar);  // ...and a slider that comes under the pointer leaves the wheel to it
+  QCOMPARE(bar->value(), 255);
+  QCOMPARE(small.form->LineColour(), line);
+  QVERIFY(down->value() < scrolled || down->value() == 0);
+  // After a pause the wheel starts anew: on the slider, the slider takes it.
+  QTest::qWait(700);
+  const int form = down->value();
+  WheelUp(bar);
+  QVERIFY(bar->value() < 255);
+  QCOMPARE(down->value(), form);
+}
+
+// -qwindowgeometry 400x300 (a ctest case of its own, in TARVELO_GIVEN_SIZE) gives the window
+// its size: it keeps it, and the form scrolls inside it.
+void Form1ScreenTest::givenWindowSizeIsKept() {
+  const QString given = qEnvironmentVariable("TARVELO_GIVEN_SIZE");
+  if (given.isEmpty()) QSKIP("run with -qwindowgeometry (see CMakeLists.txt)");
+  const QStringList sides = given.split(QLatin1Char('x'));
+  const QSize size(sides[0].toInt(), sides[1].toInt());
+  Window w;
+  w.ShowActive();
+  QTest::qWait(300);  // the frame known, fitted to
+  QCOMPARE(w.form->size(), size);
+  QVERIFY(Scroller(w));
+  QCOMPARE(Scroller(w)->widget()->size(), FormClient(w));
 }
 
 QTEST_MAIN(Form1ScreenTest)

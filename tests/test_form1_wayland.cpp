@@ -24,7 +24,7 @@ class Form1WaylandTest : public QObject {
  private slots:
   void initTestCase();
   void outerSizeIncludesTheFrame();
-  void messageBoxIsAPlainDialogOfTheWindow();
+  void messageBoxIsADialogOfTheWindowInItsFrame();
 };
 
 void Form1WaylandTest::initTestCase() {
@@ -54,11 +54,13 @@ void Form1WaylandTest::outerSizeIncludesTheFrame() {
 }
 
 // The real message box: a dialog of the window (its transient child), modal, with nothing to
-// minimise or maximise, neither asked of the desktop nor in a frame the toolkit draws.
-void Form1WaylandTest::messageBoxIsAPlainDialogOfTheWindow() {
+// minimise or maximise asked of the desktop, in the same frame as the window, the toolkit's
+// own, with its title bar to move it by and its close button; placed over the window.
+void Form1WaylandTest::messageBoxIsADialogOfTheWindowInItsFrame() {
   Form1 form;
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTRY_VERIFY(form.windowHandle()->frameMargins().top() > 0);
   form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
   bool seen = false;
   QTimer::singleShot(0, &form, [&] {
@@ -71,11 +73,14 @@ void Form1WaylandTest::messageBoxIsAPlainDialogOfTheWindow() {
     QVERIFY(box->isModal());
     const Qt::WindowFlags flags = box->windowHandle()->flags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(!(flags & Qt::FramelessWindowHint));
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(box->windowHandle()->transientParent(), form.windowHandle());
-    // The toolkit's own frame has both buttons, whatever the flags: the box has none of it.
-    QCOMPARE(box->windowHandle()->frameMargins(), QMargins());
+    QTRY_COMPARE(box->windowHandle()->frameMargins(), form.windowHandle()->frameMargins());
+    // Where the toolkit places it: centred over the window. (The compositor has the last
+    // word: weston places every new window at a point of its own choosing.)
+    QVERIFY(form.frameGeometry().contains(box->frameGeometry().center()));
   });
   QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
   QVERIFY(seen);

@@ -7,7 +7,7 @@ import {
   cssColour, hidden, removeAttributeIfPresent, setAttributeIfChanged, setTextIfChanged, showCaption,
   textColourOn,
 } from './dom.js';
-import { fitText } from './fit_text.js';
+import { fitText, showStart } from './fit_text.js';
 import { buildPicture, showPicture } from './picture.js';
 import { buildScrollBar, placeThumb } from './scrollbar.js';
 
@@ -41,7 +41,14 @@ export function buildControl(id) {
       element.autocomplete = 'off';
       element.setAttribute('autocapitalize', 'off');
       element.setAttribute('autocorrect', 'off');
-      element.addEventListener('input', () => act(() => typeText(id, element.value)));
+      // The user's text is set smaller where it would not fit, as the program's is.
+      element.addEventListener('input', () => act(() => {
+        typeText(id, element.value);
+        fitText(control, false);
+      }));
+      // A text too long for the box at the smallest size shows its start, the sign first,
+      // once the user leaves it.
+      element.addEventListener('blur', () => control.tooLong && showStart(element));
       control.focusTarget = element;
       break;
     }
@@ -120,6 +127,9 @@ export function show(control, changed) {
   if ((changed & Changed.text) && kind === Kind.textBox) {
     const value = text(Txt.text, id);
     if (element.value !== value) element.value = value;
+    // A text the program selected (the 1 the scale field puts back) is replaced by what the
+    // user types next.
+    if (number(Num.textSelected, id)) element.setSelectionRange(0, value.length);
   }
   if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
     fitText(control, (changed & (Changed.place | Changed.font)) !== 0);

@@ -1,6 +1,7 @@
 // The form core (WebAssembly) as the page's modules see it: the module itself, the numbers
 // and texts it hands out by control id, and the selectors and change bits of its C API.
 
+import { loadCore as instantiateCore } from './load-core.js';
 import createTarveloCore from './tarvelo-core.js';
 
 export const TWIPS_PER_PIXEL = 15;
@@ -10,7 +11,7 @@ export const Kind = { picture: 0, hScroll: 1, vScroll: 2, textBox: 3, label: 4, 
 export const Num = {
   kind: 0, left: 1, top: 2, width: 3, height: 4, fontSize: 5, min: 6, max: 7, value: 8,
   backColor: 9, centred: 10, accessKey: 11, tabIndex: 12,
-  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16,
+  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16, textSelected: 17,
 };
 export const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
@@ -27,8 +28,9 @@ const encoder = new TextEncoder();
 
 export let core;  // the WebAssembly module's exports, once loaded
 
+// Loads the core; a failure says why (load-core.js), for boot.js to tell the user.
 export async function loadCore() {
-  core = await createTarveloCore();
+  core = await instantiateCore(createTarveloCore);
   return core;
 }
 

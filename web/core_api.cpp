@@ -65,6 +65,7 @@ enum NumberOf : int {
   kShownTop,
   kShownWidth,
   kShownHeight,
+  kTextSelected,  // 1 where the program selected the whole text it wrote into a text box
 };
 
 }  // namespace
@@ -116,6 +117,8 @@ EMSCRIPTEN_KEEPALIVE int tv_number(int what, int id) {
       return form->ShownPart(Id(id)).width;
     case kShownHeight:
       return form->ShownPart(Id(id)).height;
+    case kTextSelected:
+      return c.textSelected ? 1 : 0;
     default:
       return 0;
   }

@@ -97,7 +97,19 @@ export function fitText(control, placed) {
   // A pixel to spare for rounding, then the largest step that fits, never above the full size.
   const ratio = Math.min((width - 1) / advance, (height - 3) / (ascent + descent));
   let points = Math.min(full, Math.floor((100 * ratio) / POINT_STEP) * POINT_STEP);
-  points = Math.max(points, Math.min(smallest, full));
+  const least = Math.min(smallest, full);
+  control.tooLong = points < least;
+  if (control.tooLong) points = least;
   const size = `${points}pt`;
   if (element.style.fontSize !== size) element.style.fontSize = size;
+  // Even at the smallest size the text runs past the box: its start shows, as the window
+  // shows it, but where the user is typing in it.
+  if (control.tooLong && document.activeElement !== element) showStart(element);
+}
+
+// The cursor at the start, as the window puts it: the browser then scrolls the start into
+// view (Firefox keeps the part the cursor was in otherwise, whatever scrollLeft says).
+export function showStart(box) {
+  box.setSelectionRange(0, 0);
+  box.scrollLeft = 0;
 }

@@ -15,6 +15,7 @@
 
 import { Kind, Num, TWIPS_PER_PIXEL, number } from './core.js';
 import { fitText } from './fit_text.js';
+import { showFocus } from './focus.js';
 import { showPictureAt } from './picture.js';
 import { setOrientation } from './scrollbar.js';
 
@@ -123,6 +124,7 @@ export function layOut() {
       if (control.kind === Kind.textBox) fitText(control, true);
     }
   }
+  showFocus();  // the frame goes with its control
 }
 
 // Lays the form out again whenever the window, its pixel density or the room of the touch

@@ -1,13 +1,18 @@
 // A small static file server for the built site, on 127.0.0.1 only.
 // Usage: node web/serve.mjs FOLDER [--port N]   (default port 8000; 0 picks a free one)
 // It prints "Serving FOLDER at http://127.0.0.1:PORT/" once it listens. It serves GET and HEAD
-// of the files in FOLDER (no listing, nothing outside it) with their media types, the page's
-// security policy and no caching, so that a new build shows at once; the page's own service
-// worker does the caching for offline use.
+// of the files in FOLDER (no listing, nothing whose real path lies outside it, so no symbolic
+// link out of it either) with their media types and the page's security policy. Text, script
+// and WebAssembly go compressed (brotli or gzip, as the browser accepts). A file whose name
+// carries the digest of its contents (tarvelo.0123456789abcdef.js) never changes: browsers may
+// keep it for a year. The others (index.html, sw.js) are checked with the server each time
+// (an ETag, answered by 304 when unchanged), so that a new build shows at once.
 
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { readFile, stat } from 'node:fs/promises';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { open, realpath } from 'node:fs/promises';
+import { basename, extname, join, normalize, sep } from 'node:path';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -20,6 +25,7 @@ const types = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
 };
+const compressible = new Set(['.html', '.css', '.js', '.mjs', '.wasm', '.webmanifest', '.json', '.svg']);
 
 // The same policy as the page's own meta element, also as a header (a header also covers the
 // service worker's script).
@@ -28,14 +34,54 @@ export const securityPolicy =
   "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; " +
   "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
+// name.<16 hex digits>.extension, as scripts/web.sh names every file but the page and the worker.
+export const digestNamed = (file) => /\.[0-9a-f]{16}\.[a-z0-9]+$/.test(basename(file));
+
+// The encodings the request accepts, of those the server makes, best first.
+function chooseEncoding(header = '') {
+  const accepted = new Map();
+  for (const part of header.split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    accepted.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  const weight = (name) => accepted.get(name) ?? (accepted.has('*') ? accepted.get('*') : 0);
+  return ['br', 'gzip'].find((name) => weight(name) > 0) ?? 'identity';
+}
+
+// Each file's variants, by real path, kept while the file's size and time stay the same.
+const variants = new Map();
+
+function variant(path, info, body, encoding) {
+  const key = `${path}\0${info.size}\0${info.mtimeMs}`;
+  let entry = variants.get(key);
+  if (!entry) {
+    if (variants.size >= 64) variants.delete(variants.keys().next().value);
+    entry = { digest: createHash('sha256').update(body).digest('hex').slice(0, 32) };
+    variants.set(key, entry);
+  }
+  if (!(encoding in entry)) {
+    const made =
+      encoding === 'br'
+        ? brotliCompressSync(body, {
+            params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length },
+          })
+        : encoding === 'gzip'
+          ? gzipSync(body, { level: 9 })
+          : body;
+    // Compressed only where that is smaller.
+    entry[encoding] = made.length < body.length || encoding === 'identity' ? made : null;
+  }
+  return entry[encoding] ? { body: entry[encoding], encoding, tag: `"${entry.digest}-${encoding}"` } : null;
+}
+
 // extraHeaders go with every answer (the benchmark isolates the page from other origins, which
 // gives it a finer clock).
-export function startServer(folder, port = 8000, extraHeaders = {}) {
-  const root = resolve(folder);
+export async function startServer(folder, port = 8000, extraHeaders = {}) {
+  const root = await realpath(folder);
   const server = createServer(async (request, response) => {
     const headers = {
       'Content-Security-Policy': securityPolicy,
-      'Cache-Control': 'no-cache',
       'X-Content-Type-Options': 'nosniff',
       'Referrer-Policy': 'no-referrer',
       ...extraHeaders,
@@ -52,22 +98,43 @@ export function startServer(folder, port = 8000, extraHeaders = {}) {
       return;
     }
     if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(root, path));
-    if (!file.startsWith(root + sep)) {
-      response.writeHead(404, headers).end();
-      return;
-    }
+    const notFound = () => response.writeHead(404, { ...headers, 'Content-Type': 'text/plain' }).end('Not found\n');
+    let file = normalize(join(root, path));
+    let handle;
     try {
-      if (!(await stat(file)).isFile()) throw new Error('not a file');
-      const body = await readFile(file);
-      response.writeHead(200, {
+      if (!file.startsWith(root + sep)) throw new Error('outside the folder');
+      // The file itself, after every symbolic link on its way: it must lie in the folder too.
+      file = await realpath(file);
+      if (!file.startsWith(root + sep)) throw new Error('outside the folder');
+      handle = await open(file, 'r');
+      const info = await handle.stat();
+      if (!info.isFile()) throw new Error('not a file');
+      const body = await handle.readFile();
+      const extension = extname(file);
+      const encoding = compressible.has(extension) ? chooseEncoding(request.headers['accept-encoding']) : 'identity';
+      const chosen = variant(file, info, body, encoding) ?? variant(file, info, body, 'identity');
+      const answer = {
         ...headers,
-        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-        'Content-Length': body.length,
+        'Cache-Control': digestNamed(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+        ETag: chosen.tag,
+        ...(compressible.has(extension) ? { Vary: 'Accept-Encoding' } : {}),
+      };
+      const tags = (request.headers['if-none-match'] ?? '').split(',').map((tag) => tag.trim().replace(/^W\//, ''));
+      if (tags.includes(chosen.tag) || tags.includes('*')) {
+        response.writeHead(304, answer).end();
+        return;
+      }
+      response.writeHead(200, {
+        ...answer,
+        'Content-Type': types[extension] ?? 'application/octet-stream',
+        'Content-Length': chosen.body.length,
+        ...(chosen.encoding !== 'identity' ? { 'Content-Encoding': chosen.encoding } : {}),
       });
-      response.end(request.method === 'HEAD' ? undefined : body);
+      response.end(request.method === 'HEAD' ? undefined : chosen.body);
     } catch {
-      response.writeHead(404, { ...headers, 'Content-Type': 'text/plain' }).end('Not found\n');
+      notFound();
+    } finally {
+      await handle?.close();
     }
   });
   return new Promise((resolvePromise, reject) => {
@@ -90,7 +157,7 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     process.exit(2);
   }
   const server = await startServer(folder, port).catch((error) => {
-    console.error(`serve: cannot listen on 127.0.0.1:${port}: ${error.message}`);
+    console.error(`serve: cannot serve ${folder} on 127.0.0.1:${port}: ${error.message}`);
     process.exit(1);
   });
   console.log(`Serving ${folder} at http://127.0.0.1:${server.address().port}/`);

@@ -1,39 +1,52 @@
-// Tarvelo's service worker: keeps the page's few files, so that after one visit the page opens
-// with no network. Each build has its own cache, named by the build's version; a new version
-// fills a new cache and then removes the old ones.
+// Tarvelo's service worker: keeps the page's files, so that after one visit the page opens with
+// no network. Each version of the site has a cache of its own, named by the version. A new
+// version is kept only whole: every file of its list fetched and found to have the digest the
+// list gives, before anything is put into its cache. It then waits until the page lets it take
+// over (the page offers the user to switch) or no page of the old version is open any more;
+// taking over, it removes the caches of other versions.
 
-const VERSION = '@VERSION@';  // a digest of the site's files, written in when the site is built
+const VERSION = '@VERSION@';  // the site's version, written in when the site is built
 const CACHE = `tarvelo-${VERSION}`;
-const FILES = [
-  './',
-  'index.html',
-  'tarvelo.css',
-  'layout.css',
-  'tarvelo.js',
-  'core.js',
-  'acts.js',
-  'controls.js',
-  'dom.js',
-  'scrollbar.js',
-  'fit_text.js',
-  'picture.js',
-  'layout.js',
-  'tarvelo-core.js',
-  'tarvelo-core.wasm',
-  'manifest.webmanifest',
-  'tarvelo.svg',
-  'tarvelo-192.png',
-  'tarvelo-512.png',
-  'tarvelo-512-maskable.png',
-];
+// Every file of the version with the SHA-256 of its contents; the page is also kept as the
+// site's own address.
+const FILES = @FILES@;
+const PAGE = 'index.html';
+
+const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+
+async function fetchChecked(name) {
+  // A file named by its digest may come from the browser's cache; the page is checked with the
+  // server (a cached page may be of an older version, whose list is not this one). A file that
+  // is not the one on the list is asked of the server once more: a cache on the way may have
+  // kept another.
+  for (const cache of name === PAGE ? ['no-cache', 'reload'] : ['default', 'reload']) {
+    // The page by the site's address, as the browser has just fetched it.
+    const response = await fetch(name === PAGE ? './' : name, { cache });
+    if (!response.ok) continue;
+    const kept = response.clone();
+    const digest = hex(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+    if (digest === FILES[name]) return kept;
+  }
+  throw new Error(`${name}: not the file of version ${VERSION}`);
+}
+
+async function keepVersion() {
+  const responses = await Promise.all(Object.keys(FILES).map(async (name) => [name, await fetchChecked(name)]));
+  await caches.delete(CACHE);  // what an earlier attempt may have left
+  const cache = await caches.open(CACHE);
+  try {
+    for (const [name, response] of responses) {
+      if (name === PAGE) await cache.put('./', response.clone());
+      await cache.put(name, response);
+    }
+  } catch (error) {
+    await caches.delete(CACHE);
+    throw error;
+  }
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(
-    caches
-      .open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
-      .then(() => self.skipWaiting()),
-  );
+  event.waitUntil(keepVersion());
 });
 
 self.addEventListener('activate', (event) => {
@@ -42,12 +55,17 @@ self.addEventListener('activate', (event) => {
       .keys()
       .then((names) =>
         Promise.all(
-          names.filter((name) => name.startsWith('tarvelo-') && name !== CACHE)
-            .map((name) => caches.delete(name)),
+          names.filter((name) => name.startsWith('tarvelo-') && name !== CACHE).map((name) => caches.delete(name)),
         ),
       )
       .then(() => self.clients.claim()),
   );
+});
+
+// The page asks a worker for its version, and tells a waiting one to take over.
+self.addEventListener('message', (event) => {
+  if (event.data === 'version?') event.ports[0]?.postMessage(VERSION);
+  else if (event.data === 'take over') self.skipWaiting();
 });
 
 // The page's own files from the cache; anything else, and a file not cached, from the network.
@@ -55,9 +73,6 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(
-    caches
-      .open(CACHE)
-      .then((cache) => cache.match(request, { ignoreSearch: true }))
-      .then((cached) => cached || fetch(request)),
+    caches.match(request, { cacheName: CACHE, ignoreSearch: true }).then((cached) => cached || fetch(request)),
   );
 });

@@ -4,13 +4,15 @@
 //
 // The modules: core.js the core's binding, acts.js the user's acts, controls.js the controls'
 // elements and what they show, scrollbar.js the scroll bars, fit_text.js the type of the text
-// boxes, picture.js the picture, layout.js the layouts, dom.js the writing to the document.
-// This one starts the page and holds the access keys, the message box and the end.
+// boxes, picture.js the picture, layout.js the layouts, focus.js the focus frame, dom.js the
+// writing to the document. This one starts the page (for boot.js) and holds the access keys,
+// the message box and the end.
 
 import { act, watchActs } from './acts.js';
 import { EVERYTHING, Txt, TWIPS_PER_PIXEL, core, loadCore, text } from './core.js';
-import { cssColour } from './dom.js';
 import { buildControl, controls, show, showChanges } from './controls.js';
+import { cssColour } from './dom.js';
+import { buildFocusFrame } from './focus.js';
 import { arrange, watchLayout } from './layout.js';
 import { endPress, isScrollBar } from './scrollbar.js';
 
@@ -38,44 +40,75 @@ function onKeyDown(event) {
 
 // ---- The message box -------------------------------------------------------------------
 
+let messageReturnFocus = null;  // where the focus was when the message opened
+
 function showMessage() {
   const dialog = document.getElementById('message');
   const message = text(Txt.message);
   for (const control of controls) {
     if (isScrollBar(control)) endPress(control);
   }
-  const returnFocus = document.activeElement;
+  messageReturnFocus = document.activeElement;
   const textElement = document.getElementById('message-text');
   textElement.textContent = message;
   // The zero-product message is Japanese; say so, for the voice and the font.
   textElement.lang = /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/.test(message) ? 'ja' : 'en';
   messageOpen = true;
   formElement.setAttribute('aria-hidden', 'true');
-  dialog.addEventListener(
-    'close',
-    () => {
-      messageOpen = false;
-      formElement.removeAttribute('aria-hidden');
-      core._tv_message_closed();
-      afterAct();
-      if (returnFocus && returnFocus.isConnected && !ended) returnFocus.focus();
-    },
-    { once: true },
-  );
   dialog.showModal();
   document.getElementById('message-ok').focus();
 }
 
+// OK, Escape, or any other close: the program hears it at once. The dialog's close event
+// comes a task later, and what the user does in between (a key, a click) must reach it.
+function watchMessage() {
+  const dialog = document.getElementById('message');
+  const closeNow = (event) => {
+    event.preventDefault();  // closed here, not by the browser afterwards
+    messageClosed();
+  };
+  dialog.querySelector('form').addEventListener('submit', closeNow);
+  dialog.addEventListener('cancel', closeNow);
+  dialog.addEventListener('close', messageClosed);
+}
+
+function messageClosed() {
+  if (!messageOpen) return;
+  messageOpen = false;
+  const dialog = document.getElementById('message');
+  if (dialog.open) dialog.close();
+  formElement.removeAttribute('aria-hidden');
+  const returnFocus = messageReturnFocus;
+  messageReturnFocus = null;
+  if (returnFocus && returnFocus.isConnected) returnFocus.focus();
+  core._tv_message_closed();
+  afterAct();
+}
+
+// As the desktop's window closes, so does a window of the program's own: an installed app's,
+// or one a script opened. A browser's tab is the user's; there, and where the browser keeps
+// the window open, the page says that the program has ended, takes the focus so that a screen
+// reader says it too, and offers to start the program again.
 function end() {
   ended = true;
   formElement.hidden = true;
-  // A page cannot close the browser's tab or window; it says that the program has ended.
-  document.getElementById('ended').hidden = false;
+  if (ownWindow()) window.close();
+  const page = document.getElementById('ended');
+  page.hidden = false;
+  document.getElementById('ended-again').addEventListener('click', () => location.reload(), { once: true });
+  document.getElementById('ended-text').focus();
+}
+
+function ownWindow() {
+  const app = ['standalone', 'minimal-ui', 'window-controls-overlay'].some(
+    (mode) => matchMedia(`(display-mode: ${mode})`).matches);
+  return app || window.opener !== null;
 }
 
 // ---- Start -----------------------------------------------------------------------------
 
-async function start() {
+// Called by boot.js, which tells the user when it fails.
+export async function start() {
   await loadCore();
   const count = core._tv_start(window.devicePixelRatio || 1);
   formElement = document.getElementById('form');
@@ -98,6 +131,8 @@ async function start() {
   const picture = controls[0];
   picture.shownOnce = true;  // from now on the picture's description is told as it changes
 
+  buildFocusFrame(controls, formElement);
+  watchMessage();
   document.addEventListener('keydown', onKeyDown);
   document.getElementById('loading').hidden = true;
   formElement.removeAttribute('aria-busy');
@@ -107,11 +142,3 @@ async function start() {
   first.focusTarget.focus();
   document.documentElement.dataset.ready = 'true';
 }
-
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});  // offline use is a bonus
-}
-
-start().catch((error) => {
-  document.getElementById('loading').textContent = `Tarvelo could not start: ${error.message}`;
-});

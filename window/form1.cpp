@@ -4,18 +4,18 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -42,6 +42,65 @@ constexpr unsigned kEverything = ~0u;
 
 }  // namespace
 
+namespace {
+
+// The icon built into the program: the project's icon at the sizes a window manager asks
+// for, as resources :/icon/SIZE.png. Its images are read when they are first drawn, then
+// drawn as a plain icon of those files draws them: a platform that never draws the window's
+// icon (Wayland, no display) never reads them.
+class BuiltInIcon : public QIconEngine {
+ public:
+  QIconEngine* clone() const override { return new BuiltInIcon; }
+  QString key() const override { return QStringLiteral("tarvelo-built-in"); }
+  bool isNull() override { return false; }
+
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    QList<QSize> sizes;
+    if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
+    for (const int side : kSides) sizes << QSize(side, side);
+    return sizes;
+  }
+
+  // The image whose area is the smallest that is at least that of `size`, else the
+  // largest, scaled down to fit inside `size`.
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int wanted = size.width() * size.height();
+    int best = kSides[0];
+    for (const int side : kSides) {
+      const int a = side * side;
+      const int b = best * best;
+      if ((std::min(a, b) >= wanted ? std::min(a, b) : std::max(a, b)) == a) best = side;
+    }
+    QSize actual(best, best);
+    if (best > size.width() || best > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+    return actual;
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Read().pixmap(size, 1.0, mode, state);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Read().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+
+ private:
+  static constexpr int kSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+  const QIcon& Read() {
+    if (read_.isNull()) {
+      for (const int side : kSides) {
+        read_.addFile(QStringLiteral(":/icon/%1.png").arg(side), QSize(side, side));
+      }
+    }
+    return read_;
+  }
+
+  QIcon read_;
+};
+
+}  // namespace
+
 QIcon ProgramIcon() {
   // Looked up again only when the icon theme changes (finding a theme's icon searches its
   // folders). Kept past the application, so it is never taken down after the toolkit.
@@ -54,57 +113,22 @@ QIcon ProgramIcon() {
   const QString theme = QIcon::themeName();
   const QStringList paths = QIcon::themeSearchPaths();
   if (found->icon.isNull() || found->theme != theme || found->paths != paths) {
-    QIcon builtIn;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-      builtIn.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));
-    }
+    const QIcon builtIn(new BuiltInIcon);
     *found = {theme, paths, QIcon::fromTheme(QStringLiteral("io.github.tarvelo.Tarvelo"), builtIn)};
   }
   return found->icon;
 }
 
-namespace {
-
-// Whether the toolkit draws the windows' frames itself, as it does under Wayland where the
-// compositor leaves them to the program: then the window has a frame of its own.
-bool ToolkitDrawsFrames(const QWidget* window) {
-  const QWindow* handle = window ? window->window()->windowHandle() : nullptr;
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && handle &&
-         !handle->frameMargins().isNull();
-}
-
-// The message box. Where the toolkit draws the frames, its frame always has buttons to
-// minimise and maximise: the box has none of that frame then, and a line of its own instead.
-class PlainMessageBox : public QMessageBox {
- public:
-  using QMessageBox::QMessageBox;
-  bool framed = false;
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    QMessageBox::paintEvent(event);
-    if (!framed) return;
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
-};
-
-}  // namespace
-
 void ShowModalMessage(QWidget* parent, const QString& message) {
-  PlainMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(form::kProgramName), message,
-                      QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(form::kProgramName), message,
+                  QMessageBox::Ok, parent);
   // The box sets its window flags anew with its modality: the modality first.
   box.setWindowModality(Qt::ApplicationModal);
   // A plain dialog of the window: a title and a close button, nothing to minimise or maximise.
-  if (ToolkitDrawsFrames(parent)) {
-    box.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    box.framed = true;
-  } else {
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
-  }
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
+  // The window's own colours, so that the two match on a dark desktop too.
+  if (parent) box.setPalette(parent->window()->palette());
   box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain OK, whatever the desktop's style
   box.exec();
 }
@@ -131,12 +155,18 @@ void Form1::BuildWidgets() {
   setObjectName(QStringLiteral("Form1"));
   setAccessibleName(QString::fromLatin1(form::kProgramName));
   setWindowIcon(ProgramIcon());  // the message box, a window of its own, takes it too
-  // The form's own colours and type, whatever the desktop's theme and font size.
-  setPalette(FormPalette(core_.BackColor()));
+  // The form's own colours and type, whatever the desktop's theme and font size; the focus
+  // frame in the desktop's highlight colour where that stands out from the form.
+  const QColor desktopHighlight =
+      QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  setPalette(FormPalette(core_.BackColor(), desktopHighlight));
   setAutoFillBackground(true);
   setFont(FormFont(QApplication::font(), this));
   QStyle* style = ControlStyle();
-  const QPalette controlPalette = ControlPalette(core_.BackColor());
+  const QPalette controlPalette = ControlPalette(core_.BackColor(), desktopHighlight);
+  // The layout is fixed, left to right, like the text it holds: a right-to-left desktop
+  // (-reverse) mirrors the message box, never the form.
+  setLayoutDirection(Qt::LeftToRight);
 
   for (int i = 0; i < form::kControlCount; ++i) {
     const Id id = Id(i);
@@ -188,6 +218,7 @@ void Form1::BuildWidgets() {
       widget->setPalette(controlPalette);
     }
     widgets_[id] = widget;
+    widget->installEventFilter(this);
   }
   for (Id id : form::Form1::StackingOrder()) widgets_[id]->raise();
   focusFrames_ = new FocusFrames(this);
@@ -353,25 +384,44 @@ QSize Form1::OuterSizeTwips() const {
 
 // The outer size includes the frame, which the desktop adds around the client area; the
 // client area is fitted once the frame is known. Where the window would not fit the screen's
-// available area, it takes that area, and the form scrolls inside it.
+// available area, it takes that area. A size that others gave the window (-qwindowgeometry, or
+// the user's) is kept. Where the client area is smaller than the form, the form scrolls.
 void Form1::FitClientToOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
   frameApplied_ = frame;
-  const QSize client(TwipsToPixels(core_.OuterSize().width) - frame.width(),
-                     TwipsToPixels(core_.OuterSize().height) - frame.height());
-  QSize room = client;
-  if (const QScreen* screen = this->screen()) {
-    room = room.boundedTo(screen->availableGeometry().size() - frame);
+  client_ = QSize(TwipsToPixels(core_.OuterSize().width) - frame.width(),
+                  TwipsToPixels(core_.OuterSize().height) - frame.height());
+  if (!sizeGiven_) {
+    QSize room = client_;
+    if (const QScreen* screen = this->screen()) {
+      room = room.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    sizeSet_ = room;
+    resize(room);
   }
-  ScrollForm(room != client, client);
-  resize(room);
+  FollowSize();
+}
+
+namespace {
+
+// A pixel short of the form, as a scale that is not whole may leave the client area, cuts
+// nothing that matters: it does not make the form scroll.
+bool Short(int have, int need) {
+  return have < need - 1;
+}
+
+}  // namespace
+
+void Form1::FollowSize() {
+  ScrollForm(Short(width(), client_.width()) || Short(height(), client_.height()));
 }
 
 // Moves the controls into a scrolled area of the client area's full size, or back onto the
-// window, keeping their order from back to front and the focus.
-void Form1::ScrollForm(bool scroll, QSize client) {
+// window, keeping their order from back to front and the focus. A window that opens (not yet
+// active) shows the form's top left; one the user works in keeps the focus in view.
+void Form1::ScrollForm(bool scroll) {
   if (scroll == (scroller_ != nullptr)) {
-    if (content_) content_->resize(client);
+    if (content_) content_->resize(client_);
     return;
   }
   QWidget* focus = focusWidget();
@@ -381,14 +431,21 @@ void Form1::ScrollForm(bool scroll, QSize client) {
     scroller_ = new QScrollArea(this);
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setFocusPolicy(Qt::NoFocus);
+    // The form's scroll bars are drawn as its sliders are, with their arrows and tracks.
+    for (QScrollBar* bar : {scroller_->horizontalScrollBar(), scroller_->verticalScrollBar()}) {
+      bar->setStyle(ControlStyle());
+      bar->setPalette(ControlPalette(core_.BackColor(), palette().color(QPalette::Highlight)));
+    }
+    scroller_->viewport()->installEventFilter(this);
     content_ = new QWidget;
     content_->setPalette(palette());
     content_->setAutoFillBackground(true);
-    content_->resize(client);
+    content_->resize(client_);
     to = content_;
-    // The control that takes the focus comes into view, by Tab or by any other way.
-    connect(qApp, &QApplication::focusChanged, scroller_, [this](QWidget*, QWidget* now) {
-      if (scroller_ && now && content_->isAncestorOf(now)) scroller_->ensureWidgetVisible(now);
+    // The control that takes the focus comes whole into view, by Tab or by any other way.
+    // The focus that comes back with the window (at its start too) leaves the view as it is.
+    connect(qApp, &QApplication::focusChanged, scroller_, [this](QWidget* old, QWidget* now) {
+      if (old && now) BringIntoView(now);
     });
   }
   delete focusFrames_;
@@ -413,8 +470,28 @@ void Form1::ScrollForm(bool scroll, QSize client) {
   SetTabOrder();
   if (focus) {
     focus->setFocus();
-    if (scroller_) scroller_->ensureWidgetVisible(focus);
+    if (isActiveWindow()) BringIntoView(focus);
   }
+}
+
+// Scrolls the form so that the whole of `control`, its focus frame included, is in view (as
+// much of it as the view holds, from its top left, where it is larger).
+void Form1::BringIntoView(QWidget* control) {
+  if (!scroller_ || !content_->isAncestorOf(control)) return;
+  constexpr int kMargin = 4;
+  const QRect place(control->mapTo(content_, QPoint(0, 0)), control->size());
+  const QRect wanted = place.adjusted(-kMargin, -kMargin, kMargin, kMargin) & content_->rect();
+  const QSize view = scroller_->viewport()->size();
+  QScrollBar* across = scroller_->horizontalScrollBar();
+  QScrollBar* down = scroller_->verticalScrollBar();
+  const auto follow = [](QScrollBar* bar, int start, int end, int size) {
+    int value = bar->value();
+    if (end - value > size) value = end - size;  // the far edge into view...
+    if (start < value) value = start;            // ...and the near one, which wins
+    bar->setValue(value);
+  };
+  follow(across, wanted.left(), wanted.right() + 1, view.width());
+  follow(down, wanted.top(), wanted.bottom() + 1, view.height());
 }
 
 void Form1::FitToChangedFrame() {
@@ -422,13 +499,41 @@ void Form1::FitToChangedFrame() {
   if (frame != frameApplied_ && !isMaximized() && !isFullScreen()) FitClientToOuterSize();
 }
 
+// While the form scrolls, the wheel scrolls it: a slider that comes under the pointer while
+// the form scrolls leaves the wheel to the form. A slider takes the wheel where the pointer is
+// on it when the wheel starts, and wherever the form does not scroll. A key pressed in a
+// control brings it into view.
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  constexpr int kWheelPause = 500;  // milliseconds: a longer pause starts a new turn
+  if (!scroller_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::Wheel) {
+    if (watched == scroller_->viewport()) {
+      formWheel_.start();  // the form scrolls, or would at its end
+    } else if (qobject_cast<QScrollBar*>(watched) && formWheel_.isValid() &&
+               formWheel_.elapsed() < kWheelPause) {
+      QCoreApplication::sendEvent(scroller_->viewport(), event);
+      return true;
+    }
+  } else if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) BringIntoView(static_cast<QWidget*>(watched));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 // The frame is known once the window is shown: an X11 window manager tells it with the move
 // that places the window; under Wayland the toolkit draws the frame itself, just after the
 // window is shown, and says nothing of it, so the frame is looked at once more then.
 bool Form1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  // What shows of a control that runs past the client area follows the area's size.
   if (event->type() == QEvent::Resize) {
+    // A size the window did not set itself is one it was given: it is kept.
+    if (isVisible() &&
+        (std::abs(width() - sizeSet_.width()) > 1 || std::abs(height() - sizeSet_.height()) > 1)) {
+      sizeGiven_ = true;
+    }
+    FollowSize();
+    // What shows of a control that runs past the client area follows the area's size.
     if (scroller_) scroller_->setGeometry(rect());
     if (isVisible()) {
       for (QWidget* widget : widgets_) FitText(widget);

@@ -9,6 +9,7 @@
 // user changes in a widget (a typed text, a slider's step, a tick) goes to the core at once,
 // and the widget then shows what the core made of it.
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QWidget>
 #include <array>
@@ -62,6 +63,7 @@ class Form1 : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -77,7 +79,9 @@ class Form1 : public QWidget {
   void KeepShownParts();
   void FitClientToOuterSize();
   void FitToChangedFrame();  // fits the client area again if the frame changed
-  void ScrollForm(bool scroll, QSize client);
+  void FollowSize();         // scrolls the form where the client area is smaller than it
+  void ScrollForm(bool scroll);
+  void BringIntoView(QWidget* control);
 
   // The picture's pixels in the order of the window's backing store, so showing them is a
   // plain copy.
@@ -89,8 +93,12 @@ class Form1 : public QWidget {
   QScrollArea* scroller_ = nullptr;
   QWidget* content_ = nullptr;
   MessageBox messageBox_;
-  bool showing_ = false;  // the face is writing into its widgets: their signals are its own
-  QSize frameApplied_;    // frame size (outer minus client) the client size was fitted to
+  bool showing_ = false;     // the face is writing into its widgets: their signals are its own
+  QSize frameApplied_;       // frame size (outer minus client) the client size was fitted to
+  QSize client_;             // the client area the outer size gives: the form's own size
+  QSize sizeSet_;            // the client size the window set itself, last
+  bool sizeGiven_ = false;   // others gave the window its size: it keeps that size
+  QElapsedTimer formWheel_;  // since the wheel last reached the scrolling form
 };
 
 }  // namespace tarvelo

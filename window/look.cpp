@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
@@ -17,6 +19,7 @@
 #include <QStyleOptionFrame>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "window/toolkit.h"
@@ -33,6 +36,8 @@ constexpr double kFormPoints = 9.0;
 constexpr double kSmallestPoints = 7.0;
 constexpr double kPointStep = 0.5;
 constexpr char kFullPoints[] = "tarveloFullFontPoints";
+// The focus frame's width: two pixels in the highlight colour, one inside them.
+constexpr int kFrameWidth = 3;
 
 double Luminance(const QColor& colour) {
   const auto channel = [](double c) {
@@ -127,12 +132,17 @@ QColor TextColourOn(const QColor& back) {
                                                                 : QColor(Qt::white);
 }
 
-QPalette FormPalette(Colour back) {
+QColor FocusColour(const QColor& desktop, Colour back) {
+  const QColor form = ToQColor(back);
+  return desktop.isValid() && Contrast(desktop, form) >= 3 ? desktop : QColor(0, 48, 140);
+}
+
+QPalette FormPalette(Colour back, const QColor& desktopHighlight) {
   const QColor form = ToQColor(back);
   const QColor text = TextColourOn(form);
   // Outlines and arrows: dark enough for 3:1 on the form and on the lighter buttons.
   const QColor outline = form.darker(250);
-  const QColor highlight(0, 48, 140);
+  const QColor highlight = FocusColour(desktopHighlight, back);
   QPalette palette;
   for (const QPalette::ColorGroup group :
        {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -151,7 +161,7 @@ QPalette FormPalette(Colour back) {
     palette.setColor(group, QPalette::Dark, outline);
     palette.setColor(group, QPalette::Shadow, Qt::black);
     palette.setColor(group, QPalette::Highlight, highlight);
-    palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    palette.setColor(group, QPalette::HighlightedText, TextColourOn(highlight));
     palette.setColor(group, QPalette::Link, highlight);
     palette.setColor(group, QPalette::LinkVisited, highlight.darker(130));
     palette.setColor(group, QPalette::ToolTipBase, Qt::white);
@@ -160,8 +170,8 @@ QPalette FormPalette(Colour back) {
   return palette;
 }
 
-QPalette ControlPalette(Colour back) {
-  QPalette palette = FormPalette(back);
+QPalette ControlPalette(Colour back, const QColor& desktopHighlight) {
+  QPalette palette = FormPalette(back, desktopHighlight);
   const QColor outlineBase = ToQColor(back).darker(300);
   for (const QPalette::ColorGroup group :
        {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -170,11 +180,41 @@ QPalette ControlPalette(Colour back) {
   return palette;
 }
 
+namespace {
+
+// Qt's own style, with an outline around every scroll bar: its track then stands out from
+// the form. The outline is drawn with the painter the bar is drawn with (a second painter on
+// the bar would cost more than the outline itself), as filled rows and columns.
+class OutlinedStyle : public QProxyStyle {
+ public:
+  OutlinedStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // Every scroll bar in this style is one of the form's.
+    if (control != CC_ScrollBar || !widget) return;
+    const QRect r = widget->rect();
+    if (r.isEmpty()) return;
+    const QColor outline = widget->palette().color(QPalette::Dark);
+    painter->save();
+    painter->resetTransform();
+    painter->setClipping(false);
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), outline);
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), outline);
+    painter->restore();
+  }
+};
+
+}  // namespace
+
 QStyle* ControlStyle() {
   // One for the whole program, made at its first use and kept by the application.
   static QPointer<QStyle> style;
   if (!style) {
-    style = QStyleFactory::create(QStringLiteral("Fusion"));
+    style = new OutlinedStyle;
     style->setParent(qApp);
   }
   return style;
@@ -239,6 +279,57 @@ void FitText(QWidget* control) {
   if (font != control->font()) control->setFont(font);
 }
 
+namespace {
+
+// The ink of `text` at `font`, as QFontMetrics::tightBoundingRect gives it, relative to the
+// baseline. A text of Latin characters alone (no combining marks, no other scripts: each
+// character one glyph, none moved up or down) has the ink of its characters' ink put
+// together, and each character's ink at a font is measured once; any other text is laid out
+// whole.
+QRect TextInk(const QFontMetrics& metrics, const QFont& font, const QPaintDevice* device,
+              const QString& text) {
+  const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x300 && u != 0xad);
+  });
+  if (!latin || text.isEmpty()) return metrics.tightBoundingRect(text);
+  struct Inks {
+    QFont font;
+    int dpi = 0;
+    QHash<char16_t, QRectF> ink;
+  };
+  static std::array<Inks, 8> fonts;
+  static std::size_t next = 0;
+  const int dpi = device->logicalDpiY();
+  Inks* inks = nullptr;
+  for (Inks& f : fonts) {
+    if (f.dpi == dpi && f.font == font) inks = &f;
+  }
+  if (!inks) {
+    inks = &fonts[next];
+    *inks = {font, dpi, {}};
+    next = (next + 1) % fonts.size();
+  }
+  // The toolkit gives each ink in its fixed point (1/64 pixel), which a double holds exactly;
+  // put together, it is rounded as the toolkit rounds: halves up.
+  double top = 0, bottom = 0;
+  bool first = true;
+  for (const QChar c : text) {
+    auto it = inks->ink.constFind(c.unicode());
+    if (it == inks->ink.constEnd()) {
+      it = inks->ink.insert(c.unicode(), QFontMetricsF(font, device).tightBoundingRect(QString(c)));
+    }
+    top = first ? it->top() : std::min(top, it->top());
+    bottom = first ? it->top() + it->height() : std::max(bottom, it->top() + it->height());
+    first = false;
+  }
+  const auto round = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+  const int y = round(top);
+  return QRect(0, y, 1, round(bottom - top));
+}
+
+}  // namespace
+
 bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
   // Where the box draws its text: in its contents, less its text margins and a small margin
   // on either side, the line centred in the height (as a line edit lays it out), clipped to
@@ -255,14 +346,43 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
                              ->subElementRect(QStyle::SE_LineEditContents, &panel, box)
                              .marginsRemoved(box->textMargins()) &
                          Showing(box);
-  const QFontMetrics metrics(font, box);
-  if (metrics.horizontalAdvance(text) + 2 * kSideMargin + kSpare > contents.width()) return false;
-  if (text.isEmpty()) return true;
-  const int line = metrics.height();  // a line edit's one line
-  const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
-  const QRect ink = metrics.tightBoundingRect(text).translated(0, baseline);
-  // A pixel to spare above and below: the box clips a little inside its contents.
-  return ink.top() > contents.top() && ink.bottom() < contents.bottom();
+  // A text set into a box is measured when the box is fitted to it and again when the cursor
+  // is placed, and every box once more when the form shows: the last answers, enough for
+  // every box of the form, are kept.
+  struct Answer {
+    QFont font;
+    int dpi = 0;
+    QString text;
+    QRect contents;
+    bool fits = false;
+  };
+  static std::array<Answer, 16> answers;
+  static std::size_t next = 0;
+  const int dpi = box->logicalDpiY();
+  for (const Answer& a : answers) {
+    if (a.dpi == dpi && a.contents == contents && a.text == text && a.font == font) return a.fits;
+  }
+  const auto fits = [&] {
+    const QFontMetrics metrics(font, box);
+    const int room = contents.width() - 2 * kSideMargin - kSpare;
+    // Laying out a long text takes long: where the start of the text alone runs past the box
+    // (as the start of a paste of thousands of digits does), the text does not fit.
+    constexpr qsizetype kLong = 256;
+    if (text.size() > kLong) {
+      const qsizetype start = std::max<qsizetype>(kLong, room);
+      if (start < text.size() && metrics.horizontalAdvance(text.left(start)) > room) return false;
+    }
+    if (metrics.horizontalAdvance(text) > room) return false;
+    if (text.isEmpty()) return true;
+    const int line = metrics.height();  // a line edit's one line
+    const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();
+    const QRect ink = TextInk(metrics, font, box, text).translated(0, baseline);
+    // A pixel to spare above and below: the box clips a little inside its contents.
+    return ink.top() > contents.top() && ink.bottom() < contents.bottom();
+  }();
+  answers[next] = {font, dpi, text, contents, fits};
+  next = (next + 1) % answers.size();
+  return fits;
 }
 
 // ---- The focus frame ---------------------------------------------------------------------
@@ -272,10 +392,10 @@ FocusFrames::FocusFrames(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
-  setGeometry(parent->rect());
   parent->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &FocusFrames::FocusMoved);
   raise();
+  Follow();
 }
 
 QWidget* FocusFrames::Framed() const {
@@ -285,38 +405,58 @@ QWidget* FocusFrames::Framed() const {
 }
 
 QRect FocusFrames::FrameRect(const QWidget* control) const {
-  const QRect place(control->mapTo(parentWidget(), QPoint(0, 0)), control->size());
+  QRect place(control->mapTo(parentWidget(), QPoint(0, 0)), control->size());
+  // A check box's square starts at its left edge: the frame lies just outside it there, so
+  // that the square shows whole.
+  if (qobject_cast<const QCheckBox*>(control)) place.setLeft(place.left() - kFrameWidth);
   return place & parentWidget()->rect();
+}
+
+void FocusFrames::Follow() {
+  const QWidget* framed = framed_;
+  const QRect r = framed && framed->isVisible() ? FrameRect(framed) : QRect();
+  if (r.isEmpty()) {
+    hide();
+    return;
+  }
+  if (geometry() != r) {
+    setGeometry(r);
+    // Only the frame itself: what lies inside it repaints without the layer.
+    const QRect inside = rect().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+    setMask(inside.isEmpty() ? QRegion(rect()) : QRegion(rect()) - QRegion(inside));
+  }
+  raise();
+  show();
 }
 
 void FocusFrames::FocusMoved(QWidget*, QWidget*) {
   QWidget* now = Framed();
-  if (framed_) update(FrameRect(framed_));
+  if (now == framed_) return;
+  if (framed_) framed_->removeEventFilter(this);
   framed_ = now;
-  if (now) {
-    raise();
-    update(FrameRect(now));
-  }
+  if (now) now->installEventFilter(this);
+  Follow();
 }
 
 bool FocusFrames::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
   if (watched == parentWidget()) {
-    if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    if (event->type() == QEvent::ChildAdded) raise();
+    if (type == QEvent::Resize) Follow();
+    if (type == QEvent::ChildAdded) raise();
+  } else if (watched == framed_ && (type == QEvent::Move || type == QEvent::Resize ||
+                                    type == QEvent::Show || type == QEvent::Hide)) {
+    Follow();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void FocusFrames::paintEvent(QPaintEvent* event) {
+void FocusFrames::paintEvent(QPaintEvent*) {
   const QWidget* framed = Framed();
   if (!framed || !framed->isVisible()) return;
-  const QRect r = FrameRect(framed);
-  // The frames lie over every control, so every repaint below them comes here too: most
-  // miss the frame.
-  if (r.isEmpty() || !event->region().intersects(r)) return;
+  const QRect r = rect();
   QPainter painter(this);
   const QPalette& colours = parentWidget()->palette();
-  constexpr int kWidth = 2;
+  constexpr int kWidth = kFrameWidth - 1;
   const auto ring = [&painter, &r](int inset, int width, const QColor& colour) {
     const QRect in = r.adjusted(inset, inset, -inset, -inset);
     if (in.width() <= 2 * width || in.height() <= 2 * width) return;

@@ -28,18 +28,25 @@ double Contrast(const QColor& a, const QColor& b);
 // Black or white, whichever reads better on `back`: at least 4.5:1 on any colour.
 QColor TextColourOn(const QColor& back);
 
+// The colour of the focus frame (and of selected text) on a form of colour `back`: the
+// desktop's highlight colour where it stands out from the form by at least 3:1, a dark blue
+// otherwise.
+QColor FocusColour(const QColor& desktop, Colour back);
+
 // The form's palette: its back colour, black text, white boxes, and control parts (outlines,
-// tracks, arrows, the focus frame) dark enough to stand out from the form.
-QPalette FormPalette(Colour back);
+// tracks, arrows) dark enough to stand out from the form; the highlight is the focus colour
+// for the desktop's highlight colour.
+QPalette FormPalette(Colour back, const QColor& desktopHighlight);
 
 // The palette of the form's controls: the form's, except that their outlines (drawn by the
 // style a shade darker than the window colour) stand out from the form and from the lighter
 // tracks and boxes. Labels keep the form's.
-QPalette ControlPalette(Colour back);
+QPalette ControlPalette(Colour back, const QColor& desktopHighlight);
 
 // The style the form's controls are drawn in: Qt's own, which draws every part in the
-// colours of the palette and gives scroll bars their arrows, whatever the desktop's style.
-// One for the program, kept by the application.
+// colours of the palette and gives scroll bars their arrows, whatever the desktop's style,
+// with an outline around each scroll bar in the palette's dark colour, so that its track
+// stands out from the form. One for the program, kept by the application.
 QStyle* ControlStyle();
 
 // The form's default font: the desktop's face at a size fixed to the layout, for `form`'s
@@ -58,12 +65,12 @@ void SetFullFontSize(QWidget* control, double points);
 // keeps that size.
 void FitText(QWidget* control);
 
-// Paints the frame of the keyboard focus over every control of its parent: a widget on top of
-// all of them, as large as the parent, that takes no input. The frame of the focused control
-// is drawn where the control shows in the parent, so that it is whole on a control that runs
-// past the parent's edge or lies partly under another one. Two pixels in the highlight
-// colour, one in the highlighted-text colour inside them, so that it stands out on light and
-// dark ground alike.
+// Paints the frame of the keyboard focus over the focused control of its parent: a widget on
+// top of all the controls that takes no input and covers only the frame, so that repainting
+// any other control does not repaint it. The frame is drawn where the control shows in the
+// parent, so that it is whole on a control that runs past the parent's edge or lies partly
+// under another one. Two pixels in the highlight colour, one in the highlighted-text colour
+// inside them, so that it stands out on light and dark ground alike.
 class FocusFrames : public QWidget {
   Q_OBJECT
 
@@ -81,6 +88,8 @@ class FocusFrames : public QWidget {
  private:
   void FocusMoved(QWidget* old, QWidget* now);
   QWidget* Framed() const;
+  // Lays the widget over the frame of the focused control, or hides it when there is none.
+  void Follow();
 
   QPointer<QWidget> framed_;
 };

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVariant>
@@ -84,15 +83,7 @@ class ScrollBar : public QScrollBar {
   }
 
  protected:
-  // The style's bar, with an outline around it: its track then stands out from the form.
-  void paintEvent(QPaintEvent* event) override {
-    QScrollBar::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
-
+  // The outline around the bar is the control style's (look.h).
   void keyPressEvent(QKeyEvent* event) override {
     const bool left = event->key() == Qt::Key_Left;
     if (!left && event->key() != Qt::Key_Right) return QScrollBar::keyPressEvent(event);

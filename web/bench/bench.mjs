@@ -8,10 +8,9 @@
 // The built site is read from build-web/site (or TARVELO_SITE); the floor page and a copy of
 // the site are written to build-web/bench (or TARVELO_BENCH_FOLDER) and served from there.
 
-import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 
 import { startServer } from '../serve.mjs';
 import { launch, siteFolder } from '../test/face.mjs';
@@ -58,24 +57,63 @@ function figure(name, value, goal, goalText, detail) {
 
 // ---- 1. Transfer size -----------------------------------------------------------------------
 
-// Every file of the site is a file the page loads: the page and its style, script, core
-// (loader and WebAssembly), manifest, icon and service worker.
-function sizeFigure() {
-  const files = readdirSync(siteFolder).filter((f) => statSync(join(siteFolder, f)).isFile()).sort();
-  console.log('\ntransfer size, each file gzip-compressed by zlib at level 9 (gzip -9), and at level 6');
-  console.log('(the usual default of a server that compresses as it serves):');
-  const columns = (...cells) => `  ${cells[0].padEnd(24)}${cells.slice(1).map((c) => String(c).padStart(9)).join('')}`;
-  console.log(columns('file', 'bytes', 'gzip -9', 'gzip -6'));
-  const total = [0, 0, 0];
-  for (const file of files) {
-    const body = readFileSync(join(siteFolder, file));
-    const sizes = [body.length, gzipSync(body, { level: 9 }).length, gzipSync(body, { level: 6 }).length];
-    sizes.forEach((size, i) => (total[i] += size));
-    console.log(columns(file, ...sizes));
+// What a first visit moves: a fresh browser context (no cache, no service worker) opens the page
+// from the bundled server, which compresses as it serves, until the page is ready and its
+// service worker has kept the whole site, and a second longer for anything late. Counted at the
+// server: every byte it sent, headers and all, on every connection, the page's and the worker's.
+async function sizeFigure(browser) {
+  const server = await startServer(siteFolder, 0);
+  const sockets = new Set();
+  server.on('connection', (socket) => sockets.add(socket));
+  const log = [];
+  server.on('request', (request, response) => {
+    const entry = { path: request.url, encoding: request.headers['accept-encoding'] };
+    log.push(entry);
+    const writeHead = response.writeHead;
+    response.writeHead = (status, headers = {}) => {
+      entry.status = status;
+      entry.sentAs = headers['Content-Encoding'] ?? 'identity';
+      entry.body = request.method === 'HEAD' ? 0 : Number(headers['Content-Length'] ?? 0);
+      return writeHead.call(response, status, headers);
+    };
+  });
+  const worker = readFileSync(join(siteFolder, 'sw.js'), 'utf8');
+  const cache = `tarvelo-${/const VERSION = '([0-9a-f]+)'/.exec(worker)[1]}`;
+  const entries = Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(worker)[1])).length + 1;
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(VIEWPORT);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await page.waitForSelector('html[data-ready]', { timeout: 15000 });
+    await page.waitForFunction(
+      async (name, count) =>
+        navigator.serviceWorker.controller?.state === 'activated' &&
+        (await caches.has(name)) && (await (await caches.open(name)).keys()).length === count,
+      { polling: 100, timeout: 20000 },
+      cache,
+      entries,
+    );
+    await new Promise((done) => setTimeout(done, 1000));
+  } finally {
+    await context.close();
   }
-  console.log(columns('total', ...total));
-  figure('page transfer size, gzip -9 (KB of 1000 bytes)', total[1] / 1000, 100, '<= 100 KB',
-    `${files.length} files, ${total[1]} bytes (${total[2]} at level 6, ${total[0]} uncompressed)`);
+  const sent = [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, 0);
+  const received = [...sockets].reduce((sum, socket) => sum + socket.bytesRead, 0);
+  server.close();
+
+  console.log('\nfirst visit through web/serve.mjs, every request of the page and its service worker:');
+  const columns = (...cells) => `  ${cells[0].padEnd(42)}${cells.slice(1).map((c) => String(c).padStart(10)).join('')}`;
+  console.log(columns('request', 'status', 'sent as', 'body'));
+  let bodies = 0;
+  for (const entry of log) {
+    bodies += entry.body ?? 0;
+    console.log(columns(entry.path, entry.status, entry.sentAs, entry.body));
+  }
+  console.log(columns('total', '', '', bodies));
+  console.log(`  (the browser accepted: ${log[0]?.encoding})`);
+  figure('first visit transfer, as served (KB of 1000 bytes)', sent / 1000, 100, '<= 100 KB',
+    `${log.length} requests, ${sent} bytes sent (${bodies} of them bodies), ${received} received`);
 }
 
 // ---- The floor page ------------------------------------------------------------------------
@@ -112,8 +150,8 @@ async function makeFloor(browser, url) {
     }
     // The floor loads no WebAssembly and no core: the page's early fetches of them go too.
     for (const link of copy.querySelectorAll('link[rel="modulepreload"], link[rel="preload"]')) link.remove();
-    const script = copy.querySelector('script[src="tarvelo.js"]');
-    if (!script) throw new Error('the page has no script tarvelo.js to replace');
+    const script = copy.querySelector('script[type="module"]');
+    if (!script) throw new Error('the page has no script to replace');
     script.setAttribute('src', 'floor.js');
     return `<!doctype html>\n${copy.outerHTML}\n`;
   });
@@ -316,7 +354,14 @@ if (!existsSync(join(siteFolder, 'index.html'))) {
   process.exit(2);
 }
 
-if (figuresToRun.includes('size')) sizeFigure();
+if (figuresToRun.includes('size')) {
+  const browser = await launch('chromium');
+  try {
+    await sizeFigure(browser);
+  } finally {
+    await browser.close();
+  }
+}
 
 if (figuresToRun.includes('start-up') || figuresToRun.includes('slider')) {
   // Isolated from other origins (all the page's files are its own), the page's clock counts in

@@ -49,6 +49,17 @@ inEachBrowser('accessibility', (context) => {
     }
   });
 
+  test('axe finds no violation on the end page', async () => {
+    const face = await context.open();
+    try {
+      await face.alt('X');
+      assert.equal(await face.page.$eval('#ended', (e) => e.hidden), false);
+      assert.deepEqual(await violations(face), []);
+    } finally {
+      await face.close();
+    }
+  });
+
   test('axe finds no violation on a phone-sized window', async () => {
     const face = await context.open({ width: 390, height: 800, deviceScaleFactor: 2 });
     try {

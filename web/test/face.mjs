@@ -8,6 +8,7 @@
 import { after, before, describe } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { dirname, resolve } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 import { startServer } from '../serve.mjs';
@@ -37,15 +38,15 @@ export function launch(name, { args = [], prefs = {} } = {}) {
 
 // Defines the same tests once for each browser: define(context) is called inside a describe
 // per browser, where context.open() gives a fresh page (its own browser context, so no cache
-// or service worker is shared between tests).
-export function inEachBrowser(title, define) {
+// or service worker is shared between tests). `options` are launch's, for both browsers.
+export function inEachBrowser(title, define, options = {}) {
   for (const name of browserNames) {
     describe(`${title} (${name})`, () => {
       const context = { name };
       before(async () => {
         context.server = await startServer(siteFolder, 0);
         context.url = `http://127.0.0.1:${context.server.address().port}/`;
-        context.browser = await launch(name);
+        context.browser = await launch(name, options);
       });
       after(async () => {
         await context.browser?.close();
@@ -164,6 +165,13 @@ export class Face {
     );
   }
 
+  // What the screen shows of a rectangle of the page, in CSS pixels at the top left of the
+  // page: an image of device pixels (see readPng).
+  async shot({ x, y, width, height }) {
+    const png = await this.page.screenshot({ clip: { x, y, width, height }, type: 'png' });
+    return readPng(Buffer.from(png));
+  }
+
   box(selector) {
     return this.page.$eval(selector, (element) => {
       const r = element.getBoundingClientRect();
@@ -255,6 +263,78 @@ export class Face {
     await this.page.click('#message-ok');
     await this.page.waitForFunction(() => !document.getElementById('message').open);
   }
+}
+
+// A PNG image as the browsers write their screenshots (8 bits a channel, RGB or RGBA, not
+// interlaced): its size and each pixel's [r, g, b].
+export function readPng(bytes) {
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const type = bytes.toString('latin1', offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colourType, , , interlace] = body.subarray(8, 13);
+      if (depth !== 8 || interlace !== 0 || (colourType !== 2 && colourType !== 6)) {
+        throw new Error(`readPng: depth ${depth}, colour type ${colourType}, interlace ${interlace}`);
+      }
+      channels = colourType === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = new Uint8Array(height * stride);
+  for (let row = 0; row < height; row++) {
+    const filter = raw[row * (stride + 1)];
+    const line = raw.subarray(row * (stride + 1) + 1, (row + 1) * (stride + 1));
+    const out = row * stride;
+    for (let i = 0; i < stride; i++) {
+      const left = i >= channels ? pixels[out + i - channels] : 0;
+      const up = row > 0 ? pixels[out - stride + i] : 0;
+      const upLeft = row > 0 && i >= channels ? pixels[out - stride + i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[out + i] = (line[i] + predicted) & 0xff;
+    }
+  }
+  return {
+    width,
+    height,
+    pixel(x, y) {
+      const at = y * stride + x * channels;
+      return [pixels[at], pixels[at + 1], pixels[at + 2]];
+    },
+  };
+}
+
+// The contrast ratio of two colours, [r, g, b] of 0 to 255, as the web's accessibility
+// guidelines measure it: from 1 (the same) to 21 (black and white).
+export function contrast(a, b) {
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => {
+      const s = c / 255;
+      return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
 }
 
 // The colours of the picture as the program draws them.

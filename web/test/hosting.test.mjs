@@ -43,6 +43,7 @@ async function startRecorder(siteHost) {
       },
       (answer) => {
         entry.setCookie = answer.headers['set-cookie'];
+        entry.status = answer.statusCode;
         response.writeHead(answer.statusCode, answer.headers);
         answer.pipe(response);
       },
@@ -274,7 +275,9 @@ for (const name of browserNames) {
         assert.deepEqual(hosts, [siteHost], recorder.requests.map((r) => `${r.method} ${r.url}`).join('\n'));
         // The recorder was in the way: the page's files, the worker's copies of them.
         const paths = recorder.requests.map((request) => new URL(request.url).pathname);
-        for (const file of ['/', '/tarvelo-core.wasm', '/sw.js', '/index.html']) assert.ok(paths.includes(file), file);
+        for (const file of [/^\/$/, /^\/tarvelo-core\.[0-9a-f]{16}\.wasm$/, /^\/sw\.js$/]) {
+          assert.ok(paths.some((path) => file.test(path)), String(file));
+        }
         for (const address of run.pageRequests) assert.equal(new URL(address).host, siteHost, address);
 
         // No cookie either way, none in the browser.
@@ -312,6 +315,36 @@ for (const name of browserNames) {
 
         assert.deepEqual(await face.page.evaluate(() => window.policyBreaches), []);
         assert.deepEqual(face.errors, []);
+      } finally {
+        await run.close();
+      }
+    });
+
+    // The service worker keeps what the page has just fetched: on a first visit each file of the
+    // site crosses the network once, the page's own address and the worker's script apart (the
+    // worker asks whether the page is still the same: the answer is "not modified", no file).
+    test('a first visit fetches each file once', async () => {
+      const run = await openRecorded();
+      const { face, recorder } = run;
+      try {
+        const files = (await readdir(siteFolder)).filter((file) => file !== 'index.html');
+        const version = /const VERSION = '([0-9a-f]+)'/.exec(await readFile(resolve(siteFolder, 'sw.js'), 'utf8'))[1];
+        await face.page.waitForFunction(
+          async (cache, count) => (await caches.has(cache)) && (await (await caches.open(cache)).keys()).length === count,
+          { polling: 100, timeout: 20000 },
+          `tarvelo-${version}`,
+          files.length + 1,  // the page, by its two addresses, and every other file but the worker
+        );
+        await new Promise((done) => setTimeout(done, 500));
+        const bodies = {};
+        for (const request of recorder.requests) {
+          if (request.status !== 200) continue;
+          const path = new URL(request.url).pathname;
+          bodies[path] = (bodies[path] ?? 0) + 1;
+        }
+        const expected = Object.fromEntries([['/', 1], ...files.map((file) => [`/${file}`, 1])]);
+        for (const path of Object.keys(bodies)) if (!(path in expected)) expected[path] = 0;
+        assert.deepEqual(bodies, expected, recorder.requests.map((r) => `${r.status} ${r.method} ${r.url}`).join('\n'));
       } finally {
         await run.close();
       }

@@ -49,7 +49,8 @@ function meanDifference(a, b) {
 
 inEachBrowser('installing', (context) => {
   test('the manifest has an id and PNG icons of 192 and 512 pixels and a maskable one', async () => {
-    const manifestUrl = new URL('manifest.webmanifest', context.url);
+    const html = await (await fetch(context.url)).text();
+    const manifestUrl = new URL(/<link rel="manifest" href="([^"]+)">/.exec(html)[1], context.url);
     const manifest = await (await fetch(manifestUrl)).json();
     // The id names the application whatever its start address: the site's own address.
     assert.equal(new URL(manifest.id, manifestUrl).href, context.url);

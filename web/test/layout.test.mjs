@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { startServer } from '../serve.mjs';
-import { Face, WHITE, browserNames, byName, inEachBrowser, launch, siteFolder } from './face.mjs';
+import { Face, WHITE, browserNames, byName, contrast, inEachBrowser, launch, siteFolder } from './face.mjs';
 import {
   BIG_SCREEN, BUTTONS, CHECK_BOXES, DESKTOP, FOCUS_ORDER, LABELS, PHONE_LANDSCAPE, PHONE_PORTRAIT,
   SLIDERS, TABLET, TEXT_BOXES, TITLE, TOUCH_TARGET, canvasFit, inView, measure, pageWidth,
@@ -255,33 +255,27 @@ inEachBrowser('layouts', (context) => {
     }
   });
 
-  // The three colour bars lie against each other: each has a frame that stands out from the
-  // bars' own grey (3 : 1, as for any part of a control), so that the eye tells them apart.
+  // The three colour bars lie against each other: the line between two of them stands out
+  // from the bars' own grey (3 : 1, as for any part of a control), so that the eye tells them
+  // apart, and the bars stay at their places.
   test('the colour bars have an outline between them', async () => {
     const face = await context.open(DESKTOP);
     try {
-      const frames = await face.page.evaluate(() =>
-        [0, 1, 2].map((i) => {
-          const bar = document.querySelector(`[data-name="color_HSB(${i})"]`);
-          const s = getComputedStyle(bar);
-          const track = getComputedStyle(bar.querySelector('.track'));
-          return { top: parseFloat(s.borderTopWidth), bottom: parseFloat(s.borderBottomWidth),
-            colour: s.borderTopColor, track: track.backgroundColor, rect: bar.getBoundingClientRect().toJSON() };
-        }));
-      const luminance = (css) => {
-        const [r, g, b] = css.match(/\d+/g).slice(0, 3).map((v) => {
-          const c = Number(v) / 255;
-          return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
-        });
-        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
-      };
-      for (const [i, frame] of frames.entries()) {
-        assert.ok(frame.top >= 1 && frame.bottom >= 1, `bar ${i} framed above and below`);
-        const [light, dark] = [luminance(frame.track), luminance(frame.colour)].sort((a, b) => b - a);
-        assert.ok((light + 0.05) / (dark + 0.05) >= 3, `bar ${i}'s frame against its track`);
+      const bars = [];
+      for (let i = 0; i < 3; i++) bars.push(await face.box(`${byName(`color_HSB(${i})`)} .track`));
+      const form = await face.box('#form');
+      const place = await face.box(byName('color_HSB(1)'));
+      assert.ok(Math.abs(place.y - form.y - 850 / 15) < 0.5, 'the green bar at its place');
+      for (const [upper, lower] of [[bars[0], bars[1]], [bars[1], bars[2]]]) {
+        // A column of pixels across the two bars' meeting, on the track, off the thumbs.
+        const x = Math.round(upper.x + upper.width / 2);
+        const top = Math.round(upper.y + upper.height) - 4;
+        const image = await face.shot({ x, y: top, width: 1, height: 8 });
+        const track = image.pixel(0, 0);
+        const line = [...Array(8).keys()].some((y) => contrast(image.pixel(0, y), track) >= 3);
+        assert.ok(line, `a line between the bars at ${top + 4}`);
+        assert.ok(lower.y - (upper.y + upper.height) < 4);
       }
-      // The bars still touch, at their places.
-      assert.ok(Math.abs(frames[1].rect.top - frames[0].rect.bottom) < 0.5);
     } finally {
       await face.close();
     }

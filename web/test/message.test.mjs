@@ -73,6 +73,44 @@ inEachBrowser('the message', (context) => {
     }
   });
 
+  // What the user does right after OK, before the browser's close event comes, all in the one
+  // task of the click: typing into two boxes and a slider key.
+  test('what the user does right after OK reaches the program', async () => {
+    const face = await context.open();
+    try {
+      await face.type('ABC_TXT(1)', '0');
+      await face.alt('E');
+      assert.equal(await face.messageOpen(), true);
+      await face.page.evaluate(() => {
+        const typeInto = (name, typed) => {
+          const box = document.querySelector(`[data-name="${name}"]`);
+          box.focus();
+          box.select();
+          document.execCommand('insertText', false, typed);
+        };
+        document.getElementById('message-ok').click();
+        typeInto('ABC_TXT(1)', '4');
+        typeInto('D_TXT', '0.5');
+        const bar = document.querySelector('[data-name="color_HSB(0)"]');
+        bar.dispatchEvent(new KeyboardEvent('keydown', { key: 'Home', bubbles: true }));
+      });
+      assert.equal(await face.messageOpen(), false);
+      assert.equal(await face.value('color_HSB(0)'), 0);
+      // The focus stays where the user put it.
+      await new Promise((done) => setTimeout(done, 100));
+      assert.equal(await face.focused(), 'D_TXT');
+      await face.alt('E');
+      assert.equal(await face.messageOpen(), false);
+      assert.deepEqual(await face.coefficients(), ['1', '4', '1', '0.5']);
+      assert.deepEqual(await face.crossPoints(), ['-0.5', '-0.125', '-0.5']);
+      // The triangle in the line colour the bar set, from all three bars: red 0, green and
+      // blue 255.
+      assert.ok((await face.colours()).counts['0,255,255'] > 100);
+    } finally {
+      await face.close();
+    }
+  });
+
   test('Exit ends the program at once, without a question', async () => {
     const face = await context.open();
     try {

@@ -1,5 +1,7 @@
 // Offline use: after one visit the service worker holds the site's files and the page opens and
-// works with the server gone; a site with a new version replaces the old cache with its own.
+// works with the server gone. A new version is kept only whole and checked, and the page then
+// offers to switch to it; a version put up only in part, or mixed with files of another, is not
+// kept. A reload that bypasses the cache never leads back to an older version.
 //
 // The network goes away as it does for a user: the server stops, so every request that the
 // service worker does not answer fails.
@@ -12,25 +14,11 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../serve.mjs';
+import { assembleSite, partsOf } from '../site.mjs';
 import { Face, WHITE, browserNames, launch, siteFolder } from './face.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const workerTemplate = resolve(here, '../sw.js');
-
-// The files whose digest names a build, in the order scripts/web.sh reads them; the template of
-// the service worker comes last.
-const VERSIONED = [
-  'index.html', 'tarvelo.css', 'layout.css', 'tarvelo.js', 'core.js', 'acts.js', 'controls.js', 'dom.js',
-  'scrollbar.js', 'fit_text.js', 'picture.js', 'layout.js', 'manifest.webmanifest', 'tarvelo-core.js',
-  'tarvelo-core.wasm', 'tarvelo.svg', 'tarvelo-192.png', 'tarvelo-512.png', 'tarvelo-512-maskable.png'
-];
-
-async function versionOf(folder) {
-  const hash = createHash('sha256');
-  for (const file of VERSIONED) hash.update(await readFile(join(folder, file)));
-  hash.update(await readFile(workerTemplate));
-  return hash.digest('hex').slice(0, 16);
-}
 
 async function writtenVersion(folder) {
   const worker = await readFile(join(folder, 'sw.js'), 'utf8');
@@ -50,16 +38,34 @@ async function expectedFiles(folder, url) {
   return files;
 }
 
+const cssOf = async (folder) => (await readdir(folder)).find((name) => name.endsWith('.css'));
+
 // Another build of the site, as scripts/web.sh would make it after a change of one byte: the
 // page's grey background becomes #818181.
 async function changedSite() {
   const folder = await mkdtemp(join(tmpdir(), 'tarvelo-site-'));
-  await cp(siteFolder, folder, { recursive: true });
-  const css = await readFile(join(folder, 'tarvelo.css'), 'utf8');
+  const parts = await partsOf(siteFolder, await readFile(workerTemplate, 'utf8'));
+  const css = parts.get('tarvelo.css').toString();
   assert.ok(css.includes('background: #808080;'));
-  await writeFile(join(folder, 'tarvelo.css'), css.replace('background: #808080;', 'background: #818181;'));
-  const template = await readFile(workerTemplate, 'utf8');
-  await writeFile(join(folder, 'sw.js'), template.replace('@VERSION@', await versionOf(folder)));
+  parts.set('tarvelo.css', Buffer.from(css.replace('background: #808080;', 'background: #818181;')));
+  await assembleSite(parts, folder);
+  return folder;
+}
+
+// The new build put up only in part: its page and worker there, its changed style sheet not.
+async function halfPutUp(oldFolder, newFolder) {
+  const folder = await mkdtemp(join(tmpdir(), 'tarvelo-half-'));
+  await cp(oldFolder, folder, { recursive: true });
+  for (const file of ['index.html', 'sw.js']) await cp(join(newFolder, file), join(folder, file));
+  return folder;
+}
+
+// The new build whole, but its style sheet with the old one's contents, as a cache between the
+// browser and the host might mix them.
+async function mixed(oldFolder, newFolder) {
+  const folder = await mkdtemp(join(tmpdir(), 'tarvelo-mixed-'));
+  await cp(newFolder, folder, { recursive: true });
+  await cp(join(oldFolder, await cssOf(oldFolder)), join(folder, await cssOf(newFolder)));
   return folder;
 }
 
@@ -82,16 +88,48 @@ async function whenCached(page, cache, count) {
     cache,
     count,
   );
+  return cached(page, cache);
+}
+
+// Every cache's name and, for the named one, each entry's address with the digest of its body.
+function cached(page, cache) {
   return page.evaluate(async (name) => {
     const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
-    const cache = await caches.open(name);
     const files = {};
-    for (const request of await cache.keys()) {
-      const body = await (await cache.match(request)).arrayBuffer();
-      files[request.url] = hex(await crypto.subtle.digest('SHA-256', body));
+    if (await caches.has(name)) {
+      const cache = await caches.open(name);
+      for (const request of await cache.keys()) {
+        const body = await (await cache.match(request)).arrayBuffer();
+        files[request.url] = hex(await crypto.subtle.digest('SHA-256', body));
+      }
     }
-    return { names: await caches.keys(), files };
+    return { names: (await caches.keys()).sort(), files };
   }, cache);
+}
+
+const background = (face) => face.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+const OLD_GREY = 'rgb(128, 128, 128)';
+const NEW_GREY = 'rgb(129, 129, 129)';
+const NOTICE = 'A new version of Tarvelo is ready.';
+
+// The notice of a new version, as the user sees it, or null.
+const notice = (face) =>
+  face.page.evaluate(() => {
+    const box = document.getElementById('update');
+    return box && box.checkVisibility() ? box.innerText.replace(/\s+/g, ' ').trim() : null;
+  });
+
+// Asks the site's worker as it is now, as the browser does after a visit, and waits until
+// whatever came of it has been installed or has failed.
+const checkForUpdate = (face) =>
+  face.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update().catch(() => {});
+    while (registration.installing) await new Promise((done) => setTimeout(done, 100));
+  });
+
+async function ready(face) {
+  await face.page.waitForSelector('html[data-ready]', { timeout: 15000 });
 }
 
 // A page of the browser context, loaded and ready, at DPR 1 on an ordinary window.
@@ -130,9 +168,20 @@ for (const name of browserNames) {
       for (const folder of folders) await rm(folder, { recursive: true, force: true });
     });
 
-    test('the build names its cache by the digest of its files', async () => {
-      const version = await versionOf(siteFolder);
-      assert.equal(await writtenVersion(siteFolder), version);
+    test('every file is named by its digest, the version by the page\'s and the worker\'s', async () => {
+      const version = await writtenVersion(siteFolder);
+      const page = await readFile(join(siteFolder, 'index.html'), 'utf8');
+      const template = await readFile(workerTemplate, 'utf8');
+      assert.equal(sha256(page.replaceAll(version, '@VERSION@') + template).slice(0, 16), version);
+      const worker = await readFile(join(siteFolder, 'sw.js'), 'utf8');
+      const listed = JSON.parse(/const FILES = (\{[^}]*\});/.exec(worker)[1]);
+      const files = (await readdir(siteFolder)).filter((file) => file !== 'sw.js');
+      assert.deepEqual(Object.keys(listed).sort(), files.sort());
+      for (const file of files) {
+        const digest = sha256(await readFile(join(siteFolder, file)));
+        assert.equal(listed[file], digest, file);
+        if (file !== 'index.html') assert.equal(/\.([0-9a-f]{16})\.[a-z]+$/.exec(file)?.[1], digest.slice(0, 16), file);
+      }
     });
 
     test('after one visit the page opens and works with no network', async () => {
@@ -155,10 +204,10 @@ for (const name of browserNames) {
         await convertsAsItShould(offline);
         // Once more, by reloading the offline page, and by the address of index.html itself.
         await offline.page.reload();
-        await offline.page.waitForSelector('html[data-ready]', { timeout: 15000 });
+        await ready(offline);
         assert.deepEqual(await offline.crossPoints(), ['-1', '-1', '-1']);
         await offline.page.goto(`${url}index.html`);
-        await offline.page.waitForSelector('html[data-ready]', { timeout: 15000 });
+        await ready(offline);
         await convertsAsItShould(offline);
         assert.deepEqual(offline.errors, []);
       } finally {
@@ -166,42 +215,111 @@ for (const name of browserNames) {
       }
     });
 
-    test('a new version replaces the old cache and opens offline', async () => {
+    // A first visit to the old version, then the server with the new one at the same address.
+    async function visitedBefore(folder) {
+      const server = await serve(siteFolder);
+      const port = server.address().port;
+      const url = `http://127.0.0.1:${port}/`;
+      const browserContext = await browser.createBrowserContext();
+      const first = await visit(browserContext, url, name);
+      await whenCached(first.page, `tarvelo-${await writtenVersion(siteFolder)}`, Object.keys(await expectedFiles(siteFolder, url)).length);
+      await first.page.close();
+      await stop(server);
+      return { browserContext, url, port, server: await serve(folder, port) };
+    }
+
+    test('a new version is offered by a notice; switching shows it, also offline', async () => {
       const second = await changedSite();
       folders.push(second);
       const oldCache = `tarvelo-${await writtenVersion(siteFolder)}`;
       const newCache = `tarvelo-${await writtenVersion(second)}`;
       assert.notEqual(newCache, oldCache);
-
-      const server = await serve(siteFolder);
-      const port = server.address().port;
-      const url = `http://127.0.0.1:${port}/`;
-      const browserContext = await browser.createBrowserContext();
+      const { browserContext, url, server } = await visitedBefore(second);
       try {
-        const first = await visit(browserContext, url, name);
-        await whenCached(first.page, oldCache, Object.keys(await expectedFiles(siteFolder, url)).length);
-        await first.page.close();
-
-        // The new build at the same address: the next visit brings in its service worker.
-        await stop(server);
-        const newServer = await serve(second, port);
-        const expected = await expectedFiles(second, url);
+        // The next visit is the old version, from the cache, until the new one is kept whole.
         const visitor = await visit(browserContext, url, name);
-        const { names, files } = await whenCached(visitor.page, newCache, Object.keys(expected).length);
-        assert.deepEqual(names, [newCache], 'the old cache is deleted');
-        assert.deepEqual(files, expected);
+        assert.equal(await background(visitor), OLD_GREY);
+        await visitor.page.waitForFunction((text) => document.getElementById('update')?.innerText.includes(text), { polling: 100, timeout: 20000 }, NOTICE);
+        assert.equal(await notice(visitor), `${NOTICE} Update Not now`);
+        const expected = await expectedFiles(second, url);
+        assert.deepEqual(await cached(visitor.page, newCache), { names: [oldCache, newCache].sort(), files: expected });
+        assert.equal(await background(visitor), OLD_GREY, 'nothing changes by itself');
+
+        await Promise.all([visitor.page.waitForNavigation(), visitor.page.click('#update button')]);
+        await ready(visitor);
+        assert.equal(await background(visitor), NEW_GREY);
+        assert.equal(await notice(visitor), null);
+        assert.deepEqual((await cached(visitor.page, newCache)).names, [newCache], 'the old cache is deleted');
+        await convertsAsItShould(visitor);
         await visitor.page.close();
 
-        // Offline now, the page is the new version.
-        await stop(newServer);
+        await stop(server);
         const offline = await visit(browserContext, url, name);
-        const background = await offline.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
-        assert.equal(background, 'rgb(129, 129, 129)');
+        assert.equal(await background(offline), NEW_GREY);
         await convertsAsItShould(offline);
-        assert.deepEqual(offline.errors, []);
+        assert.deepEqual([...visitor.errors, ...offline.errors], []);
       } finally {
         await browserContext.close();
       }
     });
+
+    // [what is up, how it is made from the old and the new build]
+    const BROKEN = [
+      ['the new page and worker, the new style sheet not yet', halfPutUp],
+      ['the new build with the old style sheet in place of its own', mixed],
+    ];
+    for (const [what, make] of BROKEN) {
+      test(`${what}: the old version stays whole; the new one, once whole, never gives way to the old`, async () => {
+        const second = await changedSite();
+        const broken = await make(siteFolder, second);
+        folders.push(second, broken);
+        const oldCache = `tarvelo-${await writtenVersion(siteFolder)}`;
+        const newCache = `tarvelo-${await writtenVersion(second)}`;
+        let { browserContext, url, port, server } = await visitedBefore(broken);
+        try {
+          const visitor = await visit(browserContext, url, name);
+          await checkForUpdate(visitor);
+          assert.deepEqual((await cached(visitor.page, oldCache)).names, [oldCache], 'nothing else is kept');
+          assert.equal(await notice(visitor), null);
+          await visitor.page.reload();
+          await ready(visitor);
+          assert.equal(await background(visitor), OLD_GREY);
+          await convertsAsItShould(visitor);
+
+          // The new build whole: a reload that bypasses the cache shows it, and so does every
+          // reload after it, also offline. (Firefox's driver has no such reload: there the user
+          // takes the notice's offer.)
+          await stop(server);
+          server = await serve(second, port);
+          if (name === 'chromium') {
+            await visitor.page.reload({ ignoreCache: true });
+            await ready(visitor);
+            assert.equal(await background(visitor), NEW_GREY);
+            await visitor.page.waitForFunction(() => navigator.serviceWorker.controller, { polling: 100, timeout: 20000 });
+          } else {
+            await visitor.page.reload();
+            await ready(visitor);
+            await visitor.page.waitForFunction((text) => document.getElementById('update')?.innerText.includes(text), { polling: 100, timeout: 20000 }, NOTICE);
+            await Promise.all([visitor.page.waitForNavigation(), visitor.page.click('#update button')]);
+            await ready(visitor);
+            assert.equal(await background(visitor), NEW_GREY);
+          }
+          for (let i = 0; i < 2; i++) {
+            await visitor.page.reload();
+            await ready(visitor);
+            assert.equal(await background(visitor), NEW_GREY, `reload ${i + 1}`);
+          }
+          assert.deepEqual(await cached(visitor.page, newCache), { names: [newCache], files: await expectedFiles(second, url) });
+          await stop(server);
+          await visitor.page.reload();
+          await ready(visitor);
+          assert.equal(await background(visitor), NEW_GREY, 'offline');
+          await convertsAsItShould(visitor);
+          assert.deepEqual(visitor.errors, []);
+        } finally {
+          await browserContext.close();
+        }
+      });
+    }
   });
 }

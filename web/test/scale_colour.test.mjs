@@ -63,8 +63,9 @@ inEachBrowser('scale and colour', (context) => {
         await face.type('MaxArea_TXT', typed);
         assert.equal(await face.text('MaxArea_TXT'), '1', JSON.stringify(typed));
       }
+      // Each key that leaves a zero puts the 1 back selected, and the next key replaces it.
       await face.type('MaxArea_TXT', '0.5');
-      assert.equal(await face.text('MaxArea_TXT'), '1.5');
+      assert.equal(await face.text('MaxArea_TXT'), '5');
       // Pasted whole.
       for (const pasted of ['0.00004', 'abc', '-0.00004']) {
         await face.paste('MaxArea_TXT', pasted);
@@ -72,6 +73,41 @@ inEachBrowser('scale and colour', (context) => {
       }
       await face.paste('MaxArea_TXT', '0.00005');
       assert.equal(await face.text('MaxArea_TXT'), '0.00005');
+    } finally {
+      await face.close();
+    }
+  });
+
+  // Keys typed into the field from a click on it, and what it then shows and selects; the scale
+  // it holds is drawn at the next conversion.
+  const putBackCases = [
+    { keys: ['End', 'Backspace'], shown: '1', selected: '1', scale: '1' },
+    { keys: ['End', 'Backspace', '5'], shown: '5', selected: '', scale: '5' },
+    { keys: ['End', 'Backspace', '2.5'], shown: '2.5', selected: '', scale: '2.5' },
+    { keys: ['End', 'Backspace', '25'], shown: '25', selected: '', scale: '25' },
+    { keys: ['End', 'Backspace', 'x'], shown: '1', selected: '1', scale: '1' },
+    // The selection is the box's own: a key that moves the cursor leaves the 1 to stand.
+    { keys: ['End', 'Backspace', 'End', '0'], shown: '10', selected: '', scale: '10' },
+  ];
+  test('the 1 put back stands selected: what is typed next replaces it', async () => {
+    const face = await context.open();
+    try {
+      for (const { keys, shown, selected, scale } of putBackCases) {
+        const what = keys.join(' ');
+        await face.page.reload();
+        await face.page.waitForSelector('html[data-ready]');
+        await face.page.click(byName('MaxArea_TXT'));
+        for (const key of keys) {
+          if (key === 'End' || key === 'Backspace') await face.page.keyboard.press(key);
+          else await face.page.keyboard.type(key);
+        }
+        assert.equal(await face.text('MaxArea_TXT'), shown, what);
+        const inSelection = await face.page.$eval(byName('MaxArea_TXT'), (box) =>
+          box.value.slice(box.selectionStart, box.selectionEnd));
+        assert.equal(inSelection, selected, what);
+        await face.alt('E');
+        assert.match(await face.liveDescription(), new RegExp(`at scale ${scale.replace('.', '\\.')}\\b`), what);
+      }
     } finally {
       await face.close();
     }

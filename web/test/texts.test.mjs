@@ -67,3 +67,71 @@ inEachBrowser('texts whole', (context) => {
     }
   }
 });
+
+// Texts the user types, key by key or pasted whole: set smaller where they would not fit, laid
+// out in what shows of the box, whole while typing and after leaving the box. A text too long
+// for the box at the smallest size shows its start once the user leaves it.
+inEachBrowser('typed texts whole', (context) => {
+  const typedCases = [
+    { name: 'ABC_TXT(0)', text: '-0.33333333' },
+    { name: 'D_TXT', text: '123456.789' },
+    { name: 'ABG_TXT(1)', text: '-0.33333333', front: 'ABG_HSB(1)' },
+    { name: 'MaxArea_TXT', text: '12.3456789' },
+    { name: 'ABC_TXT(2)', text: '-1.2345678901', paste: true },
+  ];
+  test('a typed number shows whole, in the box and after Tab', async () => {
+    const face = await context.open();
+    try {
+      for (const { name, text, front, paste } of typedCases) {
+        if (paste) await face.paste(name, text);
+        else await face.type(name, text);
+        for (const when of ['typed', 'after Tab']) {
+          if (when === 'after Tab') await face.page.keyboard.press('Tab');
+          const shown = await layout(face, name, front);
+          const scrolled = await face.page.$eval(byName(name), (box) => box.scrollLeft);
+          assert.equal(shown.text, text);
+          assert.ok(!shown.overflows && scrolled === 0, `${name} shows "${text}" whole ${when}`);
+          assert.ok(shown.glyphHeight <= shown.room + 0.5, `${name}: "${text}" is ${shown.glyphHeight} high in ${shown.room}`);
+          assert.ok(shown.textTop >= shown.frontBottom - 0.5, `${name} lays "${text}" out below ${front}`);
+        }
+      }
+      assert.deepEqual(face.errors, []);
+    } finally {
+      await face.close();
+    }
+  });
+
+  test('a number too long for the box at any size shows its start once the box is left', async () => {
+    const face = await context.open();
+    try {
+      const long = '-0.333333333333333333333333333333';
+      const fullSize = await face.page.$eval(byName('ABC_TXT(0)'), (box) => parseFloat(getComputedStyle(box).fontSize));
+      const box = await face.box(byName('ABC_TXT(1)'));
+      await face.type('ABC_TXT(1)', long);
+      await face.page.keyboard.press('Tab');
+      // The screen first, before anything that makes the browser lay the page out again.
+      const shown = await face.shot(box);
+      const after = await face.page.$eval(byName('ABC_TXT(1)'), (box) =>
+        ({ text: box.value, overflows: box.scrollWidth > box.clientWidth,
+          size: parseFloat(getComputedStyle(box).fontSize) }));
+      assert.equal(after.text, long);
+      assert.ok(after.overflows);
+      assert.ok(after.size < fullSize, `set smaller: ${after.size} of ${fullSize} px`);
+      // What shows is what the browser shows of the box when the cursor was put at its start
+      // (Firefox's scrollLeft does not tell what its box shows).
+      await face.page.keyboard.down('Shift');
+      await face.page.keyboard.press('Tab');
+      await face.page.keyboard.up('Shift');
+      await face.page.keyboard.press('Home');
+      await face.page.keyboard.press('Tab');
+      const start = await face.shot(box);
+      let differ = 0;
+      for (let y = 0; y < start.height; y++) {
+        for (let x = 0; x < start.width; x++) if (shown.pixel(x, y).join() !== start.pixel(x, y).join()) differ++;
+      }
+      assert.equal(differ, 0, 'the start of the text shows');
+    } finally {
+      await face.close();
+    }
+  });
+});

@@ -1,0 +1,108 @@
+// Puts the site together from its parts: every file but the page (index.html) and the service
+// worker (sw.js) gets the digest of its contents in its name (tarvelo.css becomes
+// tarvelo.0123456789abcdef.css), and every file that names another is written with the other's
+// new name. A file of one build is then never taken for the same file of another: a browser or
+// a host may keep it for as long as it likes, and a page can only ever load the files of its
+// own build. The version of the build, a digest of the page (which names every other file) and
+// of the worker's template, goes into the page and the worker, and the worker gets the list of
+// the files with the digest of each, which it checks before it keeps a new version.
+//
+// Usage: node web/site.mjs FOLDER PART...   where a PART is a file, or NAME=FILE to give it the
+// name NAME in the site; FOLDER is made anew.
+
+import { createHash } from 'node:crypto';
+import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { basename, extname, join } from 'node:path';
+
+export const PAGE = 'index.html';
+export const WORKER = 'sw.js';
+const textual = new Set(['.html', '.css', '.js', '.mjs', '.webmanifest', '.json', '.svg']);
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const escape = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+
+// A quoted name of a file ('tarvelo.js', "./tarvelo.js") in a text.
+const quoted = (name) => new RegExp(`(['"])(\\./)?${escape(name)}\\1`, 'g');
+
+// Each part's references to the others written with their new names.
+function rename(text, names) {
+  for (const [from, to] of names) text = text.replace(quoted(from), (_, quote, dot = '') => `${quote}${dot}${to}${quote}`);
+  return text;
+}
+
+// parts: a Map of the name in the site to the contents; the worker's part is its template, with
+// @VERSION@ and @FILES@ to fill in, the page's holds @VERSION@ too. Gives the version.
+export async function assembleSite(parts, folder) {
+  for (const name of [PAGE, WORKER]) if (!parts.has(name)) throw new Error(`the site has no ${name}`);
+  const names = new Map();     // old name to new name
+  const contents = new Map();  // new name to contents
+  const pending = new Set([...parts.keys()].filter((name) => name !== PAGE && name !== WORKER));
+  const mentions = (name, other) => textual.has(extname(name)) && quoted(other).test(parts.get(name).toString());
+  // A part is named once every part that it names has its new name: the files that name no
+  // other first, the page last.
+  while (pending.size) {
+    const ready = [...pending].filter((name) => ![...pending].some((other) => other !== name && mentions(name, other)));
+    if (!ready.length) throw new Error(`the parts name each other in a circle: ${[...pending].join(', ')}`);
+    for (const name of ready) {
+      const body = textual.has(extname(name)) ? Buffer.from(rename(parts.get(name).toString(), names)) : parts.get(name);
+      const extension = extname(name);
+      const newName = `${basename(name, extension)}.${sha256(body).slice(0, 16)}${extension}`;
+      names.set(name, newName);
+      contents.set(newName, body);
+      pending.delete(name);
+    }
+  }
+  const page = rename(parts.get(PAGE).toString(), names);
+  const template = parts.get(WORKER).toString();
+  if (!page.includes('@VERSION@')) throw new Error(`${PAGE} has no @VERSION@`);
+  for (const mark of ['@VERSION@', '@FILES@']) if (!template.includes(mark)) throw new Error(`${WORKER} has no ${mark}`);
+  const version = sha256(page + template).slice(0, 16);
+  const pageBody = Buffer.from(page.replaceAll('@VERSION@', version));
+  contents.set(PAGE, pageBody);
+
+  const files = { [PAGE]: sha256(pageBody) };
+  for (const [name, body] of [...contents].sort(([a], [b]) => a.localeCompare(b))) files[name] = sha256(body);
+  const list = JSON.stringify(files, null, 2);
+  contents.set(WORKER, Buffer.from(template.replaceAll('@VERSION@', version).replace('@FILES@', () => list)));
+
+  await rm(folder, { recursive: true, force: true });
+  await mkdir(folder, { recursive: true });
+  for (const [name, body] of contents) await writeFile(join(folder, name), body);
+  return version;
+}
+
+// The parts a built site was put together from, given the worker's template: the names and
+// references without their digests, the page without its version. Assembled again, they give
+// the same site; the tests make a changed build of a site this way.
+export async function partsOf(folder, template) {
+  const files = (await readdir(folder)).filter((name) => name !== WORKER);
+  const worker = await readFile(join(folder, WORKER), 'utf8');
+  const version = /const VERSION = '([0-9a-f]+)'/.exec(worker)[1];
+  const plain = new Map(files.map((name) => [name, name.replace(/\.[0-9a-f]{16}(\.[a-z0-9]+)$/, '$1')]));
+  const parts = new Map([[WORKER, Buffer.from(template)]]);
+  for (const name of files) {
+    let body = await readFile(join(folder, name));
+    if (textual.has(extname(name))) {
+      let text = body.toString();
+      for (const [from, to] of plain) if (from !== to) text = text.replace(quoted(from), (_, q, dot = '') => `${q}${dot}${to}${q}`);
+      if (name === PAGE) text = text.replaceAll(version, '@VERSION@');
+      body = Buffer.from(text);
+    }
+    parts.set(plain.get(name), body);
+  }
+  return parts;
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [folder, ...arguments_] = process.argv.slice(2);
+  if (!folder || !arguments_.length) {
+    console.error('usage: node site.mjs FOLDER PART...   (a PART is FILE or NAME=FILE)');
+    process.exit(2);
+  }
+  const parts = new Map();
+  for (const argument of arguments_) {
+    const [name, file] = argument.includes('=') ? argument.split('=', 2) : [basename(argument), argument];
+    parts.set(name, await readFile(file));
+  }
+  console.log(await assembleSite(parts, folder));
+}
