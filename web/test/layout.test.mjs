@@ -152,6 +152,31 @@ inEachBrowser('layouts', (context) => {
     }
   });
 
+  // The focus frame goes round the focused control wherever the layout put it, also after
+  // the page has scrolled and after a rotation.
+  test('the focus frame follows its control in the touch layout', async () => {
+    const face = await context.open(PHONE_PORTRAIT);
+    try {
+      const frameOn = async (name) => {
+        const [frame, control] = await Promise.all([face.box('#focus-frame'), face.box(byName(name))]);
+        for (const edge of ['x', 'y', 'width', 'height']) {
+          assert.ok(Math.abs(frame[edge] - control[edge]) < 1, `${name}: the frame's ${edge} ${frame[edge]} against ${control[edge]}`);
+        }
+      };
+      for (let i = 0; i < 14; i++) await face.page.keyboard.press('Tab');  // to exit_BTN, below the fold
+      assert.equal(await face.focused(), 'exit_BTN');
+      await frameOn('exit_BTN');
+      for (let i = 0; i < 8; i++) await face.page.keyboard.press('Tab');
+      assert.equal(await face.focused(), 'ABC_CHK(0)');
+      await frameOn('ABC_CHK(0)');
+      await face.page.setViewport(PHONE_LANDSCAPE);
+      await settled(face);
+      await frameOn('ABC_CHK(0)');
+    } finally {
+      await face.close();
+    }
+  });
+
   test('320 CSS pixels wide: one column, nothing sideways', async () => {
     const face = await context.open({ width: 320, height: 640, deviceScaleFactor: 4 });
     try {
