@@ -96,9 +96,10 @@ inEachBrowser('fitting the window', (context) => {
       await touch.touchEnd();
       assert.equal(await face.value('D_HSB'), 200);
       assert.equal(await face.text('D_TXT'), '50');
-      // A tap's click comes after the touch has ended; Chromium takes a tap at once after a
-      // drag as part of that gesture and sends no click, so the finger rests a moment first.
-      await new Promise((resume) => setTimeout(resume, 1000));
+      // A tap's click comes after the touch has ended; Chromium takes a tap soon after a drag
+      // as part of that gesture and sends no click, so the finger rests a moment first (one
+      // second was not always enough on a busy machine).
+      await new Promise((resume) => setTimeout(resume, 2500));
       await touch.tap(...(await at(byName('CLS_BTN'))));
       await face.page.waitForFunction(
         () => document.getElementById('picture-live').textContent.startsWith('Empty'),
