@@ -660,29 +660,39 @@ void Form1::NameTitle() {
 // What each scroll bar's position stands for, as a screen reader is to say it; a change
 // counts as a change of the bar's accessible texts. The value sliders say the value that
 // their position maps to, the one that a step writes into their entries, so it follows the
-// check box and, for the cross points, the scale.
+// check box and, for the cross points, the scale. A bar whose position, range, check box and
+// scale are those it last spoke for keeps its text.
 void Form1::SayPositions() {
-  const auto say = [this](Id id, std::string text) {
-    if (controls_[id].valueText == text) return;
-    Edit(id, kChangedAccessible).valueText = std::move(text);
+  const auto say = [this](Id id, Id check, double scale, auto text) {
+    const Control& c = controls_[id];
+    const SaidFor now{c.value, c.min, c.max, check == kNone ? std::int16_t{0} : Value(check),
+                      scale};
+    SaidFor& before = saidFor_[id];
+    if (before == now) return;
+    before = now;
+    std::string said = text(c);
+    if (c.valueText != said) Edit(id, kChangedAccessible).valueText = std::move(said);
   };
   for (int i = 0; i < 3; ++i) {
-    const Control& colour = controls_[color_HSB(i)];
-    say(color_HSB(i), std::string(kColourName[i]) + " " + std::to_string(colour.value));
+    say(color_HSB(i), kNone, 0, [i](const Control& c) {
+      return std::string(kColourName[i]) + " " + std::to_string(c.value);
+    });
   }
   const auto coefficient = [&](Id slider, Id check) {
-    const Control& c = controls_[slider];
-    say(slider, WriteNumber(CoefficientSliderValue(c.value, c.min, c.max, Value(check))));
+    say(slider, check, 0, [&](const Control& c) {
+      return WriteNumber(CoefficientSliderValue(c.value, c.min, c.max, Value(check)));
+    });
   };
   for (int i = 0; i < 3; ++i) {
     coefficient(ABC_HSB(i), ABC_CHK(i));
-    const Control& c = controls_[ABG_HSB(i)];
-    say(ABG_HSB(i),
-        WriteNumber(CrossPointSliderValue(Area_Width, c.value, c.min, c.max, Value(ABG_CHK(i)))));
+    say(ABG_HSB(i), ABG_CHK(i), Area_Width, [&](const Control& c) {
+      return WriteNumber(
+          CrossPointSliderValue(Area_Width, c.value, c.min, c.max, Value(ABG_CHK(i))));
+    });
   }
   coefficient(kD_HSB, kD_CHK);
-  const Control& scale = controls_[kArea_VSB];
-  say(kArea_VSB, WriteNumber(ScaleSliderWidth(scale.value, scale.min, scale.max)));
+  say(kArea_VSB, kNone, 0,
+      [](const Control& c) { return WriteNumber(ScaleSliderWidth(c.value, c.min, c.max)); });
 }
 
 void Form1::ABCDtoABG_BTN_Click() {
