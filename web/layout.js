@@ -30,6 +30,7 @@ let picture;     // the picture's control
 let formWidth;   // the form's own size in CSS pixels
 let formHeight;
 let probe;       // a text set at 6 and at 60 pixels: what the browser makes of small type
+let smallTypeBig = false;
 
 // How much larger the form is shown than its own size, in a window `room` times as large.
 export function growth(room) {
@@ -79,6 +80,7 @@ export function arrange(all, formElement, stageElement, size) {
     probe.append(span);
   }
   stage.append(probe);
+  smallTypeBig = smallTypeEnlarged();  // measured while the form is hidden: a cheap layout
 }
 
 // True where the browser sets small type larger than asked (a minimum font size): the
@@ -93,7 +95,7 @@ function smallTypeEnlarged() {
 export function layOut() {
   const width = document.documentElement.clientWidth || window.innerWidth;
   const height = window.innerHeight;
-  const fits = width >= formWidth - 0.01 && height >= formHeight - 0.01 && !smallTypeEnlarged();
+  const fits = width >= formWidth - 0.01 && height >= formHeight - 0.01 && !smallTypeBig;
   const changed = touch !== !fits;
   touch = !fits;
   form.classList.toggle('touch', touch);
@@ -130,7 +132,11 @@ export function layOut() {
 // Lays the form out again whenever the window, its pixel density or the room of the touch
 // layout's columns change (a page scroll bar that comes or goes, a rotation).
 export function watchLayout() {
-  window.addEventListener('resize', layOut);
+  // A change of the window may come with another zoom, and so another least type size.
+  window.addEventListener('resize', () => {
+    smallTypeBig = smallTypeEnlarged();
+    layOut();
+  });
   const watchRatio = () => {
     matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
       'change',
