@@ -177,6 +177,19 @@ inEachBrowser('layouts', (context) => {
     }
   });
 
+  // Exit by a tap on a phone: the form goes, the end page alone shows, as at the form's places.
+  test('Exit in the touch layout leaves the end page alone', async () => {
+    const face = await context.open(PHONE_PORTRAIT);
+    try {
+      await tap(face, await inView(face, 'exit_BTN'));
+      await face.page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 3000 });
+      const form = await face.page.$eval('#form', (f) => f.getBoundingClientRect().height);
+      assert.equal(form, 0, 'the form no longer shows');
+    } finally {
+      await face.close();
+    }
+  });
+
   test('320 CSS pixels wide: one column, nothing sideways', async () => {
     const face = await context.open({ width: 320, height: 640, deviceScaleFactor: 4 });
     try {
