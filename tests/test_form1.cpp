@@ -22,12 +22,14 @@
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 #include "model/recompute.h"
 #include "tests/exact_compare.h"
 #include "tests/form1_fixture.h"
 #include "view/twips.h"
 #include "window/form1.h"
+#include "window/look.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
 
@@ -41,6 +43,7 @@ class Form1Test : public QObject {
 
  private slots:
   void startUpState();
+  void textAdvanceIsTheToolkits();
   void startUpGeometry_data();
   void startUpGeometry();
   void startUpLooks();
@@ -960,6 +963,32 @@ void Form1Test::repaintCoversDirtyPixels() {
   QVERIFY(device.contains(QRectF(dirty)));
   QVERIFY(QRectF(dirty).adjusted(-3 * ratio, -3 * ratio, 3 * ratio, 3 * ratio).contains(device));
   QVERIFY(LogicalArea(PixelRect{}, ratio).isEmpty());
+}
+
+// The fitting sums the advances of a text's characters where the font neither kerns nor joins
+// them; every answer must be the toolkit's own, for numbers and for texts that do kern.
+void Form1Test::textAdvanceIsTheToolkits() {
+  QLineEdit box;
+  std::mt19937 random(20261224);
+  const QString numbers = QStringLiteral("0123456789-.E+");
+  const QString kerning = QStringLiteral("AVTowaye.,0-");
+  for (const QString& family : {box.font().family(), QStringLiteral("DejaVu Serif")}) {
+    for (double points = 7; points <= 14; points += 0.5) {
+      QFont font(family);
+      font.setPointSizeF(points);
+      const QFontMetrics metrics(font, &box);
+      for (const QString& alphabet : {numbers, kerning}) {
+        for (int k = 0; k < 200; ++k) {
+          QString text;
+          const int length = 1 + static_cast<int>(random() % 16);
+          for (int i = 0; i < length; ++i)
+            text += alphabet[static_cast<int>(random() % alphabet.size())];
+          QCOMPARE(toolkit::TextAdvance(metrics, font, &box, text),
+                   metrics.horizontalAdvance(text));
+        }
+      }
+    }
+  }
 }
 
 QTEST_MAIN(Form1Test)

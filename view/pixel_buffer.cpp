@@ -160,9 +160,7 @@ PixelBuffer::PixelBuffer(int sideTwips, Colour background, double devicePixelRat
       order_(order),
       width_(DeviceSide(logicalWidth_, ratio_)),
       height_(DeviceSide(logicalHeight_, ratio_)),
-      background_(background & 0xFFFFFFu),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-              Stored(background_)) {}
+      background_(background & 0xFFFFFFu) {}
 
 void PixelBuffer::Line(float x1, float y1, float x2, float y2, Colour colour) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
@@ -185,6 +183,7 @@ void PixelBuffer::Draw(float x1, float y1, float x2, float y2, std::uint32_t val
 
 void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, std::int64_t r2,
                              std::uint32_t value) {
+  Make();
   std::uint32_t* origin = pixels_.data();
   if (c1 == c2 && r1 == r2) {
     if (c1 < 0 || r1 < 0 || c1 >= width_ || r1 >= height_) return;
@@ -213,7 +212,7 @@ void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, 
 }
 
 void PixelBuffer::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), Stored(background_));
+  std::fill(pixels_.begin(), pixels_.end(), Stored(background_));  // none yet: nothing to do
   trail_.Clear();
   AllDirty();
 }
@@ -224,9 +223,9 @@ void PixelBuffer::SetDevicePixelRatio(double devicePixelRatio) {
   ratio_ = ratio;
   width_ = DeviceSide(logicalWidth_, ratio);
   height_ = DeviceSide(logicalHeight_, ratio);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                 Stored(background_));
-  pixels_.shrink_to_fit();
+  const bool blank = Blank();
+  pixels_ = {};
+  if (!blank) Make();
   AllDirty();
   trail_.ForEach([this](const LineTrail::Line& line) {
     Draw(line.x1, line.y1, line.x2, line.y2, Stored(line.colour));

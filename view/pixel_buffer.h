@@ -91,13 +91,20 @@ class PixelBuffer : public LineSurface {
   int LogicalWidth() const { return logicalWidth_; }  // logical pixels
   int LogicalHeight() const { return logicalHeight_; }
   double DevicePixelRatio() const { return ratio_; }
-  // The pixels, row after row; valid until the pixel density changes.
-  const std::uint32_t* Data() const { return pixels_.data(); }
-  int Stride() const { return width_; }  // pixels from one row to the next
+  // The pixels, row after row; valid until the pixel density changes. A picture that has
+  // never been drawn into holds no memory yet: it is all background, and Data() makes the
+  // pixels first.
+  const std::uint32_t* Data() const {
+    Make();
+    return pixels_.data();
+  }
+  bool Blank() const { return pixels_.empty(); }  // nothing drawn yet: all background
+  int Stride() const { return width_; }           // pixels from one row to the next
   PixelOrder Order() const { return order_; }
   Colour Background() const { return background_; }
   // The colour of the device pixel in column x, row y (both inside the buffer).
   Colour Pixel(int x, int y) const {
+    if (Blank()) return background_;
     return ColourOf(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                             static_cast<std::size_t>(x)]);
   }
@@ -128,7 +135,15 @@ class PixelBuffer : public LineSurface {
   int width_;
   int height_;
   Colour background_;
-  std::vector<std::uint32_t> pixels_;
+  // Empty until first needed (a window starts with an empty picture, and most of its pixels
+  // never change); then width_ * height_ pixels.
+  mutable std::vector<std::uint32_t> pixels_;
+  void Make() const {
+    if (pixels_.empty()) {
+      pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                     Stored(background_));
+    }
+  }
   LineTrail trail_;  // what the pixels show, to draw again at another density
   void AddDirty(const PixelRect& rect);
   void AllDirty() { dirty_.assign(1, PixelRect{0, 0, width_, height_}); }

@@ -76,13 +76,34 @@ bool BoxFits(const QLineEdit* box, const QFont& font) {
   return TextFitsBox(box, font, box->text());
 }
 
+// The width of a caption at a font, laid out once: the form's seven "Exp 1/t" boxes share it.
+qreal CaptionAdvance(const QFontMetricsF& metrics, const QFont& font, const QPaintDevice* device,
+                     const QString& text) {
+  struct Known {
+    QFont font;
+    int dpi = 0;
+    QString text;
+    qreal advance = 0;
+  };
+  static std::array<Known, 4> known;
+  static std::size_t next = 0;
+  const int dpi = device->logicalDpiY();
+  for (const Known& k : known) {
+    if (k.dpi == dpi && k.text == text && k.font == font) return k.advance;
+  }
+  known[next] = {font, dpi, text, metrics.horizontalAdvance(text)};
+  const qreal advance = known[next].advance;
+  next = (next + 1) % known.size();
+  return advance;
+}
+
 bool CheckFits(const QCheckBox* check, const QFont& font) {
   const QFontMetricsF metrics(font, check);
   QStyleOptionButton option;
   option.initFrom(check);
   option.fontMetrics = QFontMetrics(font, check);
   const QString text = WithoutMnemonic(check->text());
-  const QSize content(static_cast<int>(std::ceil(metrics.horizontalAdvance(text))),
+  const QSize content(static_cast<int>(std::ceil(CaptionAdvance(metrics, font, check, text))),
                       static_cast<int>(std::ceil(metrics.height())));
   const QSize needed =
       check->style()->sizeFromContents(QStyle::CT_CheckBox, &option, content, check);
@@ -281,6 +302,31 @@ void FitText(QWidget* control) {
 
 namespace {
 
+// What is measured of characters at a font on a device of a density, for the last N fonts.
+template <typename Measured, std::size_t N>
+class PerFont {
+ public:
+  Measured& At(const QFont& font, const QPaintDevice* device) {
+    const int dpi = device->logicalDpiY();
+    for (Entry& e : entries_) {
+      if (e.dpi == dpi && e.font == font) return e.measured;
+    }
+    Entry& e = entries_[next_];
+    e = {font, dpi, {}};
+    next_ = (next_ + 1) % N;
+    return e.measured;
+  }
+
+ private:
+  struct Entry {
+    QFont font;
+    int dpi = 0;
+    Measured measured;
+  };
+  std::array<Entry, N> entries_;
+  std::size_t next_ = 0;
+};
+
 // The ink of `text` at `font`, as QFontMetrics::tightBoundingRect gives it, relative to the
 // baseline. A text of Latin characters alone (no combining marks, no other scripts: each
 // character one glyph, none moved up or down) has the ink of its characters' ink put
@@ -293,31 +339,16 @@ QRect TextInk(const QFontMetrics& metrics, const QFont& font, const QPaintDevice
     return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x300 && u != 0xad);
   });
   if (!latin || text.isEmpty()) return metrics.tightBoundingRect(text);
-  struct Inks {
-    QFont font;
-    int dpi = 0;
-    QHash<char16_t, QRectF> ink;
-  };
-  static std::array<Inks, 8> fonts;
-  static std::size_t next = 0;
-  const int dpi = device->logicalDpiY();
-  Inks* inks = nullptr;
-  for (Inks& f : fonts) {
-    if (f.dpi == dpi && f.font == font) inks = &f;
-  }
-  if (!inks) {
-    inks = &fonts[next];
-    *inks = {font, dpi, {}};
-    next = (next + 1) % fonts.size();
-  }
+  static PerFont<QHash<char16_t, QRectF>, 8> inks;
+  QHash<char16_t, QRectF>& ink = inks.At(font, device);
   // The toolkit gives each ink in its fixed point (1/64 pixel), which a double holds exactly;
   // put together, it is rounded as the toolkit rounds: halves up.
   double top = 0, bottom = 0;
   bool first = true;
   for (const QChar c : text) {
-    auto it = inks->ink.constFind(c.unicode());
-    if (it == inks->ink.constEnd()) {
-      it = inks->ink.insert(c.unicode(), QFontMetricsF(font, device).tightBoundingRect(QString(c)));
+    auto it = ink.constFind(c.unicode());
+    if (it == ink.constEnd()) {
+      it = ink.insert(c.unicode(), QFontMetricsF(font, device).tightBoundingRect(QString(c)));
     }
     top = first ? it->top() : std::min(top, it->top());
     bottom = first ? it->top() + it->height() : std::max(bottom, it->top() + it->height());
@@ -329,6 +360,50 @@ QRect TextInk(const QFontMetrics& metrics, const QFont& font, const QPaintDevice
 }
 
 }  // namespace
+
+// A text of Latin characters alone (each one glyph, no spaces) is as wide as its characters'
+// advances put together, wherever no two neighbours kern or join at the font: each
+// character's advance, and whether each pair of neighbours met so far does, is measured once
+// at a font. Any other text is laid out whole.
+int TextAdvance(const QFontMetrics& metrics, const QFont& font, const QPaintDevice* device,
+                const QString& text) {
+  const bool latin = std::all_of(text.begin(), text.end(), [](QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x21 && u < 0x7f) || (u >= 0xa1 && u < 0x300 && u != 0xad);
+  });
+  if (!latin || text.isEmpty()) return metrics.horizontalAdvance(text);
+  struct Advances {
+    QHash<char16_t, qreal> advance;
+    QHash<char32_t, bool> plainPair;  // the two characters side by side: neither kerned nor joined
+  };
+  // The fitting tries a box's text at several sizes: enough fonts for every box and size.
+  static PerFont<Advances, 64> fonts;
+  Advances* at = &fonts.At(font, device);
+  const auto advance = [&](QChar c) {
+    auto it = at->advance.constFind(c.unicode());
+    if (it == at->advance.constEnd()) {
+      it = at->advance.insert(c.unicode(),
+                              QFontMetricsF(font, device).horizontalAdvance(QString(c)));
+    }
+    return *it;
+  };
+  qreal sum = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qreal own = advance(text[i]);
+    sum += own;
+    if (i == 0) continue;
+    const char32_t pair = (char32_t{text[i - 1].unicode()} << 16) | text[i].unicode();
+    auto it = at->plainPair.constFind(pair);
+    if (it == at->plainPair.constEnd()) {
+      const QString two = QString(text[i - 1]) + text[i];
+      const bool plain =
+          QFontMetricsF(font, device).horizontalAdvance(two) == advance(text[i - 1]) + own;
+      it = at->plainPair.insert(pair, plain);
+    }
+    if (!*it) return metrics.horizontalAdvance(text);
+  }
+  return qRound(sum);  // the toolkit's fixed point (1/64 pixel) sums exactly in a double
+}
 
 bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
   // Where the box draws its text: in its contents, less its text margins and a small margin
@@ -372,7 +447,7 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text) {
       const qsizetype start = std::max<qsizetype>(kLong, room);
       if (start < text.size() && metrics.horizontalAdvance(text.left(start)) > room) return false;
     }
-    if (metrics.horizontalAdvance(text) > room) return false;
+    if (TextAdvance(metrics, font, box, text) > room) return false;
     if (text.isEmpty()) return true;
     const int line = metrics.height();  // a line edit's one line
     const int baseline = contents.top() + (contents.height() - line + 1) / 2 + metrics.ascent();

@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
@@ -55,6 +56,11 @@ QFont FormFont(const QFont& desktop, const QWidget* form);
 
 // Whether `text` fits whole in the text box at `font`, with room to spare for the cursor.
 bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text);
+
+// The advance of `text` at `font` on `device` in whole pixels, as QFontMetrics gives it (the
+// fitting asks it for every text the program writes, so the usual ones are not laid out).
+int TextAdvance(const QFontMetrics& metrics, const QFont& font, const QPaintDevice* device,
+                const QString& text);
 
 // The font size the program set for a control, in points; 0 for the form's default.
 void SetFullFontSize(QWidget* control, double points);

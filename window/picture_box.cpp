@@ -77,6 +77,11 @@ QImage PictureBox::Image() const {
 void PictureBox::paintEvent(QPaintEvent* event) {
   FollowPixelRatio();
   QPainter painter(this);
+  if (buffer_.Blank()) {  // nothing drawn yet: the background, without making the pixels
+    for (const QRect& area : event->region())
+      painter.fillRect(area, ToQColor(buffer_.Background()));
+    return;
+  }
   const QImage image = Image();
   const qreal ratio = image.devicePixelRatio();
   const QRect picture(0, 0, buffer_.LogicalWidth(), buffer_.LogicalHeight());
