@@ -69,8 +69,10 @@ export function showPicture(control, all) {
 // The core's pixels as an image, without a copy; made again when the memory has grown (its
 // former buffer is then detached) or the picture has moved or changed its size.
 function pictureImage(control, width, height) {
-  const buffer = heap().buffer;
+  // The pointer first: the core makes a picture's pixels when they are first asked for, and the
+  // memory may grow for them, which detaches the buffer that was there before.
   const pointer = core._tv_pixels();
+  const buffer = heap().buffer;
   const image = control.image;
   if (image && image.data.buffer === buffer && image.data.byteOffset === pointer &&
       image.width === width && image.height === height) {
