@@ -113,6 +113,8 @@ struct Control {
   int tabIndex = -1;          // place in the keyboard focus order; -1 takes no focus
   std::string accessibleName;
   std::string accessibleDescription;
+  std::string valueText;  // a scroll bar's position as a screen reader says it: the value it
+                          // maps to ("-0.2513"), the colour's component ("red 255"), the scale
 };
 
 }  // namespace tarvelo::form

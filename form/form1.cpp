@@ -138,6 +138,7 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
 
   Form_Load();
   Traced("Form_Load");
+  SayPositions();
 }
 
 void Form1::SetDevicePixelRatio(double ratio) {
@@ -381,6 +382,7 @@ void Form1::UserTypes(Id textBox, std::string_view text) {
   c.text = text;
   c.textSelected = false;  // the user's edit: what stays selected is the face's
   RaiseChange(textBox);
+  SayPositions();  // a typed scale moves what the cross-point sliders stand for
 }
 
 void Form1::UserScrolls(Id scrollBar, int value) {
@@ -390,6 +392,7 @@ void Form1::UserScrolls(Id scrollBar, int value) {
   const auto clamped = static_cast<std::int16_t>(std::clamp<int>(value, c.min, c.max));
   if (clamped == c.value) return;
   SetValue(scrollBar, clamped);
+  SayPositions();
 }
 
 void Form1::UserChecks(Id checkBox, bool ticked) {
@@ -397,6 +400,7 @@ void Form1::UserChecks(Id checkBox, bool ticked) {
   const Control& c = controls_[checkBox];
   if (c.kind != Kind::kCheckBox) Fault(c, "ticking");
   SetValue(checkBox, ticked ? 1 : 0);  // the check boxes have no handler
+  SayPositions();                      // but the slider beside it now stands for another value
 }
 
 void Form1::UserClicks(Id button) {
@@ -651,6 +655,44 @@ void Form1::NameTitle() {
   const Control& title = controls_[kTitle_LBL];
   SetAccessible(kTitle_LBL, title.caption + ", line colour " + DescribeColour(RGB_LineColor),
                 title.accessibleDescription);
+}
+
+// What each scroll bar's position stands for, as a screen reader is to say it; a change
+// counts as a change of the bar's accessible texts. The value sliders say the value that
+// their position maps to, the one that a step writes into their entries, so it follows the
+// check box and, for the cross points, the scale. A bar whose position, range, check box and
+// scale are those it last spoke for keeps its text.
+void Form1::SayPositions() {
+  const auto say = [this](Id id, Id check, double scale, auto text) {
+    const Control& c = controls_[id];
+    const SaidFor now{c.value, c.min, c.max, check == kNone ? std::int16_t{0} : Value(check),
+                      scale};
+    SaidFor& before = saidFor_[id];
+    if (before == now) return;
+    before = now;
+    std::string said = text(c);
+    if (c.valueText != said) Edit(id, kChangedAccessible).valueText = std::move(said);
+  };
+  for (int i = 0; i < 3; ++i) {
+    say(color_HSB(i), kNone, 0, [i](const Control& c) {
+      return std::string(kColourName[i]) + " " + std::to_string(c.value);
+    });
+  }
+  const auto coefficient = [&](Id slider, Id check) {
+    say(slider, check, 0, [&](const Control& c) {
+      return WriteNumber(CoefficientSliderValue(c.value, c.min, c.max, Value(check)));
+    });
+  };
+  for (int i = 0; i < 3; ++i) {
+    coefficient(ABC_HSB(i), ABC_CHK(i));
+    say(ABG_HSB(i), ABG_CHK(i), Area_Width, [&](const Control& c) {
+      return WriteNumber(
+          CrossPointSliderValue(Area_Width, c.value, c.min, c.max, Value(ABG_CHK(i))));
+    });
+  }
+  coefficient(kD_HSB, kD_CHK);
+  say(kArea_VSB, kNone, 0,
+      [](const Control& c) { return WriteNumber(ScaleSliderWidth(c.value, c.min, c.max)); });
 }
 
 void Form1::ABCDtoABG_BTN_Click() {

@@ -113,6 +113,7 @@ class Form1 {
   void Draw_Plane();
   void Get_ABG();
   void NameTitle();
+  void SayPositions();
   void TakeSliderValue(Id slider, Id check, Id entry, double (Form1::*value)() const);
 
   // Slider values of the slider in Co with the check box in CHKobj.
@@ -145,7 +146,15 @@ class Form1 {
   Control& Edit(Id id, unsigned changed);
   bool Busy() const { return !message_.empty() || unloaded_; }
 
+  // What a scroll bar's spoken position was worked out from (SayPositions).
+  struct SaidFor {
+    std::int16_t value = 0, min = 0, max = 0, check = -1;
+    double scale = 0;
+    friend bool operator==(const SaidFor&, const SaidFor&) = default;
+  };
+
   std::array<Control, kControlCount> controls_;
+  std::array<SaidFor, kControlCount> saidFor_{};
   std::array<unsigned, kControlCount> changed_{};
   std::string caption_;
   Twips outer_;

@@ -39,14 +39,24 @@ configure build-web/core -DTARVELO_WEB=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE
   -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake"
 cmake --build "$root/build-web/core" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
 
-# The site: the page's own files, the core and the icon; nothing else. Every file but the page
+# The icons as PNG files, for the systems that take no SVG icon: rendered from the SVG by a
+# native build of the icon tool, as the desktop program's icon is.
+echo "== build build-web/icons (the icon as PNG files)"
+configure build-web/icons -DTARVELO_WEB_ICONS=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+cmake --build "$root/build-web/icons" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+icons="$root/build-web/icons/web-icons"
+
+# The site: the page's own files, the core and the icons; nothing else. Every file but the page
 # and the service worker carries the digest of its contents in its name (web/site.mjs), and the
 # worker's cache is named by the site's version.
 site="$root/build-web/site"
 w="$root/web"
-version=$(node "$w/site.mjs" "$site" "$w"/{index.html,tarvelo.css,boot.js,tarvelo.js,load-core.js,update.js} \
+version=$(node "$w/site.mjs" "$site" "$w"/{index.html,tarvelo.css,boot.js,load-core.js,update.js} \
+  "$w"/{tarvelo,core,acts,controls,dom,focus,scrollbar,fit_text,picture,layout}.js \
   "$w/manifest.webmanifest" "$w/sw.js" "$root"/build-web/core/web/tarvelo-core.{js,wasm} \
-  "tarvelo.svg=$root/data/io.github.tarvelo.Tarvelo.svg")
+  "tarvelo.svg=$root/data/io.github.tarvelo.Tarvelo.svg" \
+  "tarvelo-192.png=$icons/192.png" "tarvelo-512.png=$icons/512.png" \
+  "tarvelo-512-maskable.png=$icons/512-maskable.png")
 echo "== site in $site (version $version):"
 (cd "$site" && ls -l | tail -n +2 | awk '{printf "   %8d  %s\n", $5, $9}')
 

@@ -79,6 +79,7 @@ QString MessageKind(const Form1& f) {
 // Checks one expectation of a table row. Expectations:
 //   NAME=TEXT           the text of a box
 //   NAME#VALUE          the value of a slider or check box
+//   NAME~TEXT           what a slider's position stands for, as a screen reader says it
 //   message=none|zero|range
 //   lines=N             lines drawn since start-up
 //   scale=X             the view scale in use
@@ -91,6 +92,12 @@ void Expect(const Form1& f, const QString& expectation) {
   const QString e = expectation.trimmed();
   const qsizetype is = e.indexOf('=');
   const qsizetype hash = e.indexOf('#');
+  const qsizetype says = e.indexOf('~');
+  if (says > 0 && (is < 0 || says < is) && (hash < 0 || says < hash)) {
+    const Id id = Named(f, e.left(says));
+    QCOMPARE(QString::fromStdString(f[id].valueText), e.mid(says + 1));
+    return;
+  }
   if (hash > 0 && (is < 0 || hash < is)) {
     const Id id = Named(f, e.left(hash));
     QCOMPARE(QString::number(f[id].value), e.mid(hash + 1));
@@ -340,7 +347,32 @@ void FormCoreTest::acts_data() {
 
   // Colour and clearing.
   QTest::newRow("red bar one step") << "scroll color_HSB(0) 254"
-                                    << "colour=254,255,255; lines=0";
+                                    << "colour=254,255,255; lines=0; color_HSB(0)~red 254";
+
+  // What each slider's position stands for: the value a step writes into its entry, the
+  // colour's component, the scale. At start-up the value sliders stand for their middle
+  // values, not for the start-up texts.
+  QTest::newRow("sliders say their values at start-up")
+      << ""
+      << "ABC_HSB(0)~-0.2513; ABC_HSB(2)~-0.2513; D_HSB~-0.2513; ABG_HSB(0)~0; ABG_HSB(2)~0;"
+         "Area_VSB~0.954; color_HSB(0)~red 255; color_HSB(1)~green 255; color_HSB(2)~blue 255";
+  QTest::newRow("a ticked box: its slider stands for the reciprocal")
+      << "check ABC_CHK(1) 1; check D_CHK 1; check ABG_CHK(0) 1"
+      << "ABC_HSB(1)~-3.98; ABC_HSB(0)~-0.2513; D_HSB~-3.98; ABG_HSB(0)~0";
+  QTest::newRow("a cross-point slider follows the typed scale")
+      << "scroll ABG_HSB(0) 150; type MaxArea_TXT 10"
+      << "ABG_HSB(0)~5; ABG_TXT(0)=0.5; ABG_HSB(1)~0";
+  QTest::newRow("a cross-point slider follows the scale slider")
+      << "scroll ABG_HSB(2) 200; scroll Area_VSB 100"
+      << "ABG_HSB(2)~100; Area_VSB~100";
+  QTest::newRow("a ticked cross-point slider at scale 10")
+      << "type MaxArea_TXT 10; check ABG_CHK(1) 1; scroll ABG_HSB(1) 150"
+      << "ABG_HSB(1)~0.2; ABG_TXT(1)=0.2";
+  QTest::newRow("the scale slider one step each way") << "scroll Area_VSB 51; scroll Area_VSB 2"
+                                                      << "Area_VSB~0.01; MaxArea_TXT=0.01";
+  QTest::newRow("a slider moved behind the message still says where it stands")
+      << "scroll ABG_HSB(1) 150; scroll ABG_HSB(1) 100"
+      << "message=zero; ABG_HSB(1)~0";
   QTest::newRow("clear after a drawing") << "key E; click CLS_BTN"
                                          << "lines=6; message=none";
 }
@@ -396,6 +428,8 @@ void FormCoreTest::eachValueSliderWritesItsOwnEntry() {
     QCOMPARE(Plane(f), before);  // ticking alone changes nothing
     f.UserScrolls(Named(f, slider), value);
     QCOMPARE(TextOf(f, Named(f, entry)), tick ? ticked : plain);
+    // The slider says the value it has just written.
+    QCOMPARE(QString::fromStdString(f[Named(f, slider)].valueText), tick ? ticked : plain);
     QCOMPARE(f.CurrentCheck(), Named(f, check));
     QCOMPARE(f.Direction(), !slider.startsWith("ABG"));
     QVERIFY(f.LinesDrawn() >= 3);  // redrawn
@@ -499,6 +533,16 @@ void FormCoreTest::changedBitsAreTakenOnce() {
   QCOMPARE(f.TakeChanged(form::ABC_TXT(1)) & form::kChangedText, 0u);
   f.UserScrolls(form::color_HSB(2), 0);
   QVERIFY(f.TakeChanged(form::kTitle_LBL) & form::kChangedBackColor);
+  // A slider whose position stands for a new value: its accessible texts changed, also when
+  // only its check box or the scale moved.
+  QVERIFY(f.TakeChanged(form::color_HSB(2)) & form::kChangedAccessible);
+  f.UserChecks(form::ABC_CHK(2), true);
+  QVERIFY(f.TakeChanged(form::ABC_HSB(2)) & form::kChangedAccessible);
+  QCOMPARE(f.TakeChanged(form::ABC_HSB(1)) & form::kChangedAccessible, 0u);
+  f.UserScrolls(form::ABG_HSB(0), 150);
+  f.TakeChanged(form::ABG_HSB(0));
+  f.UserTypes(form::kMaxArea_TXT, "4");
+  QVERIFY(f.TakeChanged(form::ABG_HSB(0)) & form::kChangedAccessible);
   QCOMPARE(f[form::kTitle_LBL].backColor, Rgb(255, 255, 0));
 }
 

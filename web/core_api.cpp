@@ -43,6 +43,7 @@ enum TextOf : int {
   kAccessibleDescription,
   kMessage,      // the message to show now, or the empty text
   kFormCaption,  // the window's caption
+  kValueText,    // what a scroll bar's position stands for ("-0.2513", "red 255")
 };
 
 // What tv_number hands out.
@@ -145,6 +146,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_text(int what, int id) {
       return HandOut(c.accessibleName);
     case kAccessibleDescription:
       return HandOut(c.accessibleDescription);
+    case kValueText:
+      return HandOut(c.valueText);
     default:
       return HandOut({});
   }

@@ -77,8 +77,9 @@ export class Face {
     page.on('pageerror', (error) => this.errors.push(error.message));
   }
 
-  async load(url, { width = 1000, height = 700, deviceScaleFactor = 1, hasTouch = false, beforeLoad } = {}) {
-    await this.page.setViewport({ width, height, deviceScaleFactor, hasTouch });
+  async load(url, { width = 1000, height = 700, deviceScaleFactor = 1, hasTouch = false, isMobile = false,
+    isLandscape = false, beforeLoad } = {}) {
+    await this.page.setViewport({ width, height, deviceScaleFactor, hasTouch, isMobile, isLandscape });
     if (beforeLoad) await beforeLoad(this.page);
     await this.page.goto(url);
     await this.page.waitForSelector('html[data-ready]', { timeout: 15000 });

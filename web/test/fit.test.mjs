@@ -1,5 +1,6 @@
-// The form on a window smaller than it: scaled down as a whole, keeping its proportions, the
-// picture still one canvas pixel a device pixel; touch works as the mouse does.
+// The form on windows of every size: at its own size and places where it fits, centred; on
+// a window smaller than it the touch layout, within the window, the picture still one canvas
+// pixel a device pixel; touch works as the mouse does.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -10,14 +11,16 @@ const FORM_WIDTH = 800;
 const FORM_HEIGHT = 8500 / 15;
 
 inEachBrowser('fitting the window', (context) => {
-  test('at full size on a large window', async () => {
+  test('at full size on a large window, centred', async () => {
     const face = await context.open({ width: 1000, height: 700 });
     try {
       const form = await face.box('#form');
       assert.ok(Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5);
+      // Centred on whole pixels.
+      assert.ok(Math.abs(form.x - (1000 - FORM_WIDTH) / 2) < 1 && Math.abs(form.y - (700 - FORM_HEIGHT) / 2) < 1);
       // A control at its place in CSS pixels: the title at left 7700 twips, 4000 wide.
       const title = await face.box(byName('Title_LBL'));
-      assert.ok(Math.abs(title.x - 7700 / 15) < 0.5 && Math.abs(title.width - 4000 / 15) < 0.5);
+      assert.ok(Math.abs(title.x - form.x - 7700 / 15) < 0.5 && Math.abs(title.width - 4000 / 15) < 0.5);
       const page = await face.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
       assert.ok(page[0] <= page[1], `no sideways scrolling: ${page}`);
     } finally {
@@ -26,30 +29,30 @@ inEachBrowser('fitting the window', (context) => {
   });
 
   for (const [width, height] of [[390, 844], [600, 300]]) {
-    test(`scaled down as a whole on a window of ${width} x ${height}`, async () => {
+    test(`the touch layout on a window of ${width} x ${height}`, async () => {
       const face = await context.open({ width, height, deviceScaleFactor: 2 });
       try {
-        const scale = Math.min(width / FORM_WIDTH, height / FORM_HEIGHT);
+        // The form takes the window's width, less the page's own scroll bar where it has one.
         const form = await face.box('#form');
-        assert.ok(Math.abs(form.width - FORM_WIDTH * scale) < 0.5, `form ${form.width}`);
-        assert.ok(Math.abs(form.height - FORM_HEIGHT * scale) < 0.5, `form ${form.height}`);
+        const room = await face.page.evaluate(() => document.documentElement.clientWidth);
+        assert.ok(Math.abs(form.width - room) < 0.5 && room > width - 20, `form ${form.width} in ${room}`);
         for (const name of ['Title_LBL', 'D_TXT', 'Area_VSB', 'CLS_BTN']) {
           const b = await face.box(byName(name));
           assert.ok(b.x >= form.x - 0.5 && b.x + b.width <= form.x + form.width + 0.5, name);
-          assert.ok(b.y + b.height <= form.y + form.height + 0.5, name);
         }
-        const title = await face.box(byName('Title_LBL'));
-        assert.ok(Math.abs(title.width - (4000 / 15) * scale) < 0.5);
         // The canvas holds as many pixels as it covers on the screen.
+        const picture = await face.box(`${byName('Picture1')} canvas`);
         const { width: pixels } = await face.colours();
-        assert.equal(pixels, Math.ceil(467 * 2 * scale));
+        assert.equal(pixels, Math.round(picture.width * 2));
         const page = await face.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
         assert.ok(page[0] <= page[1], `no sideways scrolling: ${page}`);
-        // It still works: a click on a scaled button, a step of a scaled slider.
+        // It works: a click on a button, a step of a slider, a click on a track.
         await face.page.click(byName('ABCDtoABG_BTN'));
         assert.ok((await face.colours()).counts[WHITE] > 100);
+        await face.page.$eval(byName('ABC_HSB(0)'), (bar) => bar.scrollIntoView());
         await face.arrow('ABC_HSB(0)', 'more');
         assert.equal(await face.text('ABC_TXT(0)'), '0.2513');
+        await face.page.$eval(byName('D_HSB'), (bar) => bar.scrollIntoView());
         await face.clickTrack('D_HSB', 0.02);
         assert.equal(await face.value('D_HSB'), 99);
       } finally {
@@ -62,9 +65,10 @@ inEachBrowser('fitting the window', (context) => {
     const face = await context.open({ width: 1000, height: 700 });
     try {
       await face.page.setViewport({ width: 400, height: 700, deviceScaleFactor: 1 });
-      await face.page.waitForFunction(() => document.getElementById('form').getBoundingClientRect().width < 401);
+      await face.page.waitForFunction(() => document.getElementById('form').getBoundingClientRect().width <= 400);
       const form = await face.box('#form');
-      assert.ok(Math.abs(form.width - 400) < 0.5, `form ${form.width}`);
+      const room = await face.page.evaluate(() => document.documentElement.clientWidth);
+      assert.ok(Math.abs(form.width - room) < 0.5 && room > 380, `form ${form.width} in ${room}`);
     } finally {
       await face.close();
     }
@@ -75,6 +79,7 @@ inEachBrowser('fitting the window', (context) => {
     try {
       const touch = face.page.touchscreen;
       const at = async (selector) => {
+        await face.page.$eval(selector, (element) => element.scrollIntoView({ block: 'nearest' }));
         const b = await face.box(selector);
         return [b.x + b.width / 2, b.y + b.height / 2];
       };
@@ -91,9 +96,10 @@ inEachBrowser('fitting the window', (context) => {
       await touch.touchEnd();
       assert.equal(await face.value('D_HSB'), 200);
       assert.equal(await face.text('D_TXT'), '50');
-      // A tap's click comes after the touch has ended; Chromium takes a tap at once after a
-      // drag as part of that gesture and sends no click, so the finger rests a moment first.
-      await new Promise((resume) => setTimeout(resume, 1000));
+      // A tap's click comes after the touch has ended; Chromium takes a tap soon after a drag
+      // as part of that gesture and sends no click, so the finger rests a moment first (one
+      // second was not always enough on a busy machine).
+      await new Promise((resume) => setTimeout(resume, 2500));
       await touch.tap(...(await at(byName('CLS_BTN'))));
       await face.page.waitForFunction(
         () => document.getElementById('picture-live').textContent.startsWith('Empty'),

@@ -172,7 +172,10 @@ describe('hosting: the site as served', () => {
       const iconResponse = await fetch(new URL(entry.src, manifestUrl));
       assert.equal(iconResponse.status, 200, entry.src);
       assert.equal(iconResponse.headers.get('content-type'), entry.type);
-      assert.deepEqual(Buffer.from(await iconResponse.arrayBuffer()), icon, `${entry.src} is the project's icon`);
+      // The SVG is the project's own file; the PNG files are drawn from it (install.test.mjs).
+      if (entry.type === 'image/svg+xml') {
+        assert.deepEqual(Buffer.from(await iconResponse.arrayBuffer()), icon, `${entry.src} is the project's icon`);
+      }
     }
     assert.ok(manifest.icons.some((entry) => entry.sizes === 'any' && entry.type === 'image/svg+xml'));
   });

@@ -154,10 +154,11 @@ inEachBrowser('the picture', (context) => {
         await face.page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
         assert.deepEqual(await settled(side(1)), before, `after zoom ${round + 1}`);
       }
-      // A window narrow enough to scale the form down, and wide again.
+      // A window narrow enough for the touch layout, where the picture takes the window's
+      // width, and wide again.
       await face.page.setViewport({ width: 500, height: 700, deviceScaleFactor: 1 });
       await face.page.waitForFunction(
-        (selector, w) => document.querySelector(selector).width < w, { timeout: 5000 }, canvas, side(1));
+        (selector, w) => document.querySelector(selector).width !== w, { timeout: 5000 }, canvas, side(1));
       await face.page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
       assert.deepEqual(await settled(side(1)), before, 'after a narrow window');
     } finally {

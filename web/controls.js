@@ -1,0 +1,188 @@
+// One element for each control of the form core, and what the core holds shown in it: its
+// place, type, caption, text, value, colours and accessible texts.
+
+import { act } from './acts.js';
+import { Changed, Kind, Num, TWIPS_PER_PIXEL, Txt, core, number, text, typeText } from './core.js';
+import {
+  cssColour, hidden, removeAttributeIfPresent, setAttributeIfChanged, setTextIfChanged, showCaption,
+  textColourOn,
+} from './dom.js';
+import { fitText, showStart } from './fit_text.js';
+import { buildPicture, showPicture } from './picture.js';
+import { buildScrollBar, placeThumb } from './scrollbar.js';
+
+export const controls = [];  // per control id: { id, kind, name, element, ... }
+
+function px(twips) {
+  return `${twips / TWIPS_PER_PIXEL}px`;
+}
+
+export function buildControl(id) {
+  const control = {
+    id,
+    kind: number(Num.kind, id),
+    name: text(Txt.name, id),
+    tabIndex: number(Num.tabIndex, id),
+  };
+  let element;
+  switch (control.kind) {
+    case Kind.picture:
+      element = buildPicture(control);
+      break;
+    case Kind.hScroll:
+    case Kind.vScroll:
+      element = buildScrollBar(control);
+      break;
+    case Kind.textBox: {
+      element = document.createElement('input');
+      element.type = 'text';
+      element.className = 'text-box';
+      element.spellcheck = false;
+      element.autocomplete = 'off';
+      element.setAttribute('autocapitalize', 'off');
+      element.setAttribute('autocorrect', 'off');
+      // The user's text is set smaller where it would not fit, as the program's is.
+      element.addEventListener('input', () => act(() => {
+        typeText(id, element.value);
+        fitText(control, false);
+      }));
+      // A text too long for the box at the smallest size shows its start, the sign first,
+      // once the user leaves it.
+      element.addEventListener('blur', () => control.tooLong && showStart(element));
+      control.focusTarget = element;
+      break;
+    }
+    case Kind.label: {
+      element = document.createElement(control.name === 'Title_LBL' ? 'h1' : 'div');
+      element.className = 'label';
+      control.shown = document.createElement('span');
+      control.shown.setAttribute('aria-hidden', 'true');
+      control.spoken = hidden();
+      element.append(control.shown, control.spoken);
+      break;
+    }
+    case Kind.checkBox: {
+      element = document.createElement('label');
+      element.className = 'check-box';
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      control.caption = document.createElement('span');
+      element.append(box, control.caption);
+      box.addEventListener('change', () => act(() => core._tv_checks(id, box.checked ? 1 : 0)));
+      control.focusTarget = control.input = box;
+      break;
+    }
+    case Kind.button: {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.className = 'button';
+      control.caption = document.createElement('span');
+      element.append(control.caption);
+      element.addEventListener('click', () => act(() => core._tv_clicks(id)));
+      control.focusTarget = element;
+      break;
+    }
+    default:
+      element = document.createElement('div');
+  }
+  element.dataset.name = control.name;
+  element.id = control.name.replace(/[()]/g, '');
+  element.classList.add('control');
+  control.element = element;
+  if (control.focusTarget) control.focusTarget.tabIndex = control.tabIndex >= 0 ? 0 : -1;
+  if (number(Num.centred, id)) element.classList.add('centred');
+  // A description, where the control has one, is read from a hidden element beside it.
+  control.description = hidden();
+  control.description.id = `${element.id}-description`;
+  return control;
+}
+
+export function show(control, changed) {
+  const { id, element, kind } = control;
+  if (changed & Changed.place) {
+    // The form's own places, which the layout at the form's own places uses (layout.css).
+    const s = element.style;
+    s.setProperty('--left', px(number(Num.left, id)));
+    s.setProperty('--top', px(number(Num.top, id)));
+    s.setProperty('--width', px(number(Num.width, id)));
+    s.setProperty('--height', px(number(Num.height, id)));
+  }
+  if (changed & Changed.font) {
+    const points = number(Num.fontSize, id);
+    element.style.fontSize = points > 0 ? `${points}pt` : '';
+  }
+  if (changed & Changed.caption) {
+    const caption = text(Txt.caption, id);
+    if (kind === Kind.button) {
+      showCaption(control.caption, caption);
+      const key = number(Num.accessKey, id);
+      if (key) element.setAttribute('aria-keyshortcuts', `Alt+${String.fromCharCode(key)}`);
+      else element.removeAttribute('aria-keyshortcuts');
+    } else if (kind === Kind.checkBox) {
+      control.caption.textContent = caption;
+    } else if (kind === Kind.label) {
+      control.shown.textContent = caption;
+    }
+  }
+  if ((changed & Changed.text) && kind === Kind.textBox) {
+    const value = text(Txt.text, id);
+    if (element.value !== value) element.value = value;
+    // A text the program selected (the 1 the scale field puts back) is replaced by what the
+    // user types next.
+    if (number(Num.textSelected, id)) element.setSelectionRange(0, value.length);
+  }
+  if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
+    fitText(control, (changed & (Changed.place | Changed.font)) !== 0);
+  }
+  if (changed & Changed.value) {
+    if (kind === Kind.hScroll || kind === Kind.vScroll) {
+      const value = number(Num.value, id);
+      setAttributeIfChanged(element, 'aria-valuemin', number(Num.min, id));
+      setAttributeIfChanged(element, 'aria-valuemax', number(Num.max, id));
+      setAttributeIfChanged(element, 'aria-valuenow', value);
+      if (!control.drag) placeThumb(control, value);
+    } else if (kind === Kind.checkBox) {
+      control.input.checked = number(Num.value, id) === 1;
+    }
+  }
+  if (changed & Changed.backColor) {
+    const colour = number(Num.backColor, id);
+    if (colour >= 0) {
+      element.style.backgroundColor = cssColour(colour);
+      element.style.color = textColourOn(colour);
+    }
+  }
+  if (changed & (Changed.accessible | Changed.caption)) showAccessible(control);
+  if ((changed & Changed.picture) && kind === Kind.picture) showPicture(control, false);
+}
+
+// The accessible name and description: a control that shows its caption has that as its
+// name; a label says its name, or else its description, or else its caption. A slider says
+// what its position stands for ("-0.2513", "red 255"), not the bare position.
+function showAccessible(control) {
+  const { id, kind } = control;
+  const name = text(Txt.accessibleName, id);
+  const description = text(Txt.accessibleDescription, id);
+  if (kind === Kind.label) {
+    control.spoken.textContent = name || description || text(Txt.caption, id);
+    return;
+  }
+  const target = control.focusTarget;
+  if (kind === Kind.hScroll || kind === Kind.vScroll) {
+    setAttributeIfChanged(target, 'aria-valuetext', text(Txt.valueText, id));
+  }
+  if (name) setAttributeIfChanged(target, 'aria-label', name);
+  else removeAttributeIfPresent(target, 'aria-label');
+  setTextIfChanged(control.description, description);
+  // Told after every redraw, also when it says the same as before.
+  if (kind === Kind.picture && control.shownOnce) control.live.textContent = description;
+  if (description) setAttributeIfChanged(target, 'aria-describedby', control.description.id);
+  else removeAttributeIfPresent(target, 'aria-describedby');
+}
+
+export function showChanges() {
+  for (const control of controls) {
+    const changed = core._tv_take_changed(control.id);
+    if (changed) show(control, changed);
+  }
+}

@@ -1,0 +1,57 @@
+// The form core (WebAssembly) as the page's modules see it: the module itself, the numbers
+// and texts it hands out by control id, and the selectors and change bits of its C API.
+
+import { loadCore as instantiateCore } from './load-core.js';
+import createTarveloCore from './tarvelo-core.js';
+
+export const TWIPS_PER_PIXEL = 15;
+
+// The control kinds, the what-to-read selectors and the change bits of the core's C API.
+export const Kind = { picture: 0, hScroll: 1, vScroll: 2, textBox: 3, label: 4, checkBox: 5, button: 6 };
+export const Num = {
+  kind: 0, left: 1, top: 2, width: 3, height: 4, fontSize: 5, min: 6, max: 7, value: 8,
+  backColor: 9, centred: 10, accessKey: 11, tabIndex: 12,
+  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16, textSelected: 17,
+};
+export const Txt = {
+  name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
+  formCaption: 6, valueText: 7,
+};
+export const Changed = {
+  place: 1 << 0, font: 1 << 1, caption: 1 << 2, text: 1 << 3, value: 1 << 4, backColor: 1 << 5,
+  accessible: 1 << 6, picture: 1 << 7,
+};
+export const EVERYTHING = 0xff;
+
+const decoder = new TextDecoder();
+const encoder = new TextEncoder();
+
+export let core;  // the WebAssembly module's exports, once loaded
+
+// Loads the core; a failure says why (load-core.js), for boot.js to tell the user.
+export async function loadCore() {
+  core = await instantiateCore(createTarveloCore);
+  return core;
+}
+
+export function heap() {
+  return core.HEAPU8;  // a new view after the memory grows
+}
+
+export function text(what, id = 0) {
+  const pointer = core._tv_text(what, id);
+  const length = core._tv_text_length();
+  return length ? decoder.decode(heap().subarray(pointer, pointer + length)) : '';
+}
+
+export function number(what, id) {
+  return core._tv_number(what, id);
+}
+
+// Hands the whole text of a box to the core as the user's edit.
+export function typeText(id, value) {
+  const bytes = encoder.encode(value);
+  const pointer = core._tv_input(bytes.length);
+  heap().set(bytes, pointer);
+  core._tv_types(id);
+}

@@ -1,0 +1,115 @@
+// A text box shows its whole text: the text is laid out in the part of the box that shows
+// (a control in front may cover a band along its top or bottom), and set smaller, down to the
+// smallest size of the layout, where it would not fit at the box's own size. The core's size
+// is the box's full size; only the type shown follows the text.
+
+import { Num, TWIPS_PER_PIXEL, number } from './core.js';
+
+// Whether the box stands in the touch layout (layout.js), which sets the class on the form.
+function inTouchLayout(control) {
+  return control.element.closest('.touch') !== null;
+}
+
+// The smallest type of a text box: at the form's own places, as small as still reads; in the
+// touch layout 16 CSS pixels, below which a phone's browser zooms into a box being typed in.
+const SMALLEST_POINTS = 7;
+const SMALLEST_TOUCH_POINTS = 12;
+const POINT_STEP = 0.5;
+
+const measure = document.createElement('canvas').getContext('2d');
+
+// The bands of a box that a control in front covers, above and below what shows, in CSS
+// pixels, from the part that the core says shows. The touch layout puts nothing in front.
+function coveredBands(control) {
+  if (inTouchLayout(control)) return { top: 0, bottom: 0 };
+  const { id } = control;
+  const top = number(Num.top, id);
+  const shownTop = number(Num.shownTop, id);
+  const shownBottom = shownTop + number(Num.shownHeight, id);
+  return {
+    top: (shownTop - top) / TWIPS_PER_PIXEL,
+    bottom: (top + number(Num.height, id) - shownBottom) / TWIPS_PER_PIXEL,
+  };
+}
+
+// The room a text box has for its text, worked out again only when its place, type or layout
+// changes: the covered bands, the width inside its border and side padding (less a little
+// for the caret), the height that shows, and its full size and font family.
+function measureRoom(control) {
+  const { id, element } = control;
+  const bands = coveredBands(control);
+  element.style.paddingTop = bands.top > 0 ? `${bands.top}px` : '';
+  element.style.paddingBottom = bands.bottom > 0 ? `${bands.bottom}px` : '';
+  const set = number(Num.fontSize, id);
+  const style = getComputedStyle(element);
+  const touch = inTouchLayout(control);
+  // At the form's places the box's size is the core's; in the touch layout, what the
+  // layout gives it.
+  const width = touch ? element.offsetWidth : number(Num.width, id) / TWIPS_PER_PIXEL;
+  const height = touch ? element.offsetHeight : number(Num.height, id) / TWIPS_PER_PIXEL;
+  control.room = {
+    width: width - 2 * parseFloat(style.borderLeftWidth) -
+      parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2,
+    height: height - 2 * parseFloat(style.borderTopWidth) - bands.top - bands.bottom,
+    full: set > 0 ? set : 9,
+    smallest: touch ? SMALLEST_TOUCH_POINTS : SMALLEST_POINTS,
+    family: style.fontFamily,
+  };
+  control.fitted = undefined;
+}
+
+// Each character's advance and the height of its glyph above and below the baseline, in a
+// family at 100 points, measured once: a number's width is the sum of its characters'
+// advances (the digits and signs of a number do not kern), so most texts need no measuring.
+const glyphs = new Map();
+
+function glyph(family, character) {
+  const key = `${family}\u0000${character}`;
+  let found = glyphs.get(key);
+  if (!found) {
+    measure.font = `100pt ${family}`;
+    const m = measure.measureText(character);
+    found = { advance: m.width, ascent: m.actualBoundingBoxAscent, descent: m.actualBoundingBoxDescent };
+    glyphs.set(key, found);
+  }
+  return found;
+}
+
+// `placed`: the box's place, type or layout changed, so its room is measured again.
+export function fitText(control, placed) {
+  const { element } = control;
+  if (placed || !control.room) measureRoom(control);
+  const value = element.value;
+  if (control.fitted === value) return;  // the same text fits as it did
+  control.fitted = value;
+  const { width, height, full, smallest, family } = control.room;
+  // The text's width and its glyphs' own height (the line's leading may fall outside what
+  // shows) at 100 points; both grow with the size.
+  let advance = 0;
+  let ascent = 0;
+  let descent = 0;
+  for (const character of value || '0') {
+    const g = glyph(family, character);
+    advance += g.advance;
+    ascent = Math.max(ascent, g.ascent);
+    descent = Math.max(descent, g.descent);
+  }
+  // A pixel to spare for rounding, then the largest step that fits, never above the full size.
+  const ratio = Math.min((width - 1) / advance, (height - 3) / (ascent + descent));
+  let points = Math.min(full, Math.floor((100 * ratio) / POINT_STEP) * POINT_STEP);
+  const least = Math.min(smallest, full);
+  control.tooLong = points < least;
+  if (control.tooLong) points = least;
+  const size = `${points}pt`;
+  if (element.style.fontSize !== size) element.style.fontSize = size;
+  // Even at the smallest size the text runs past the box: its start shows, as the window
+  // shows it, but where the user is typing in it.
+  if (control.tooLong && document.activeElement !== element) showStart(element);
+}
+
+// The cursor at the start, as the window puts it: the browser then scrolls the start into
+// view (Firefox keeps the part the cursor was in otherwise, whatever scrollLeft says).
+export function showStart(box) {
+  box.setSelectionRange(0, 0);
+  box.scrollLeft = 0;
+}

@@ -1,0 +1,83 @@
+// The picture: the core draws it into its own pixels at the density it is shown at, and only
+// the rectangle that changed is copied onto the canvas, which holds one canvas pixel per
+// device pixel and so is drawn unscaled.
+
+import { core, heap } from './core.js';
+import { setStyleIfChanged } from './dom.js';
+
+export function buildPicture(control) {
+  const element = document.createElement('div');
+  element.className = 'picture';
+  const canvas = document.createElement('canvas');
+  canvas.setAttribute('role', 'img');
+  canvas.width = 1;
+  canvas.height = 1;
+  element.append(canvas);
+  control.canvas = canvas;
+  control.context = canvas.getContext('2d', { alpha: false });
+  control.focusTarget = canvas;
+  control.localScale = 1;
+  // After each redraw the picture's description is told to a screen reader, politely.
+  control.live = document.getElementById('picture-live');
+  return element;
+}
+
+// Shows the picture `scale` times its own size on the screen, of which the layout scales
+// `localScale` itself (the rest is a transform of the whole form): the core draws it anew at
+// the device pixels that this covers, the trail included.
+export function showPictureAt(control, scale, localScale) {
+  const ratio = (window.devicePixelRatio || 1) * scale;
+  const moved = control.localScale !== localScale;
+  control.localScale = localScale;
+  if (ratio !== core._tv_device_pixel_ratio()) {
+    core._tv_set_device_pixel_ratio(ratio);
+    core._tv_take_changed(control.id);
+    showPicture(control, true);
+  } else if (moved) {
+    showPicture(control, false);
+  }
+}
+
+export function showPicture(control, all) {
+  const width = core._tv_picture(0);
+  const height = core._tv_picture(1);
+  const ratio = core._tv_device_pixel_ratio();
+  const canvas = control.canvas;
+  const dirty = core._tv_take_dirty() >> 2;
+  const ints = core.HEAP32;  // a new view after the memory grows
+  let x = ints[dirty];
+  let y = ints[dirty + 1];
+  let w = ints[dirty + 2];
+  let h = ints[dirty + 3];
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+    all = true;
+  }
+  // Its size in the layout's CSS pixels: as many device pixels as the canvas has.
+  setStyleIfChanged(canvas.style, 'width', `${(width * control.localScale) / ratio}px`);
+  setStyleIfChanged(canvas.style, 'height', `${(height * control.localScale) / ratio}px`);
+  if (all) {
+    x = y = 0;
+    w = width;
+    h = height;
+  }
+  if (w <= 0 || h <= 0) return;
+  control.context.putImageData(pictureImage(control, width, height), 0, 0, x, y, w, h);
+}
+
+// The core's pixels as an image, without a copy; made again when the memory has grown (its
+// former buffer is then detached) or the picture has moved or changed its size.
+function pictureImage(control, width, height) {
+  // The pointer first: the core makes a picture's pixels when they are first asked for, and the
+  // memory may grow for them, which detaches the buffer that was there before.
+  const pointer = core._tv_pixels();
+  const buffer = heap().buffer;
+  const image = control.image;
+  if (image && image.data.buffer === buffer && image.data.byteOffset === pointer &&
+      image.width === width && image.height === height) {
+    return image;
+  }
+  control.image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
+  return control.image;
+}
