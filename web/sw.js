@@ -11,6 +11,10 @@ const CACHE = `tarvelo-${VERSION}`;
 // site's own address.
 const FILES = @FILES@;
 const PAGE = 'index.html';
+// The PNG icons are for installing the page (its manifest and Apple's home screen); the page
+// itself never shows them. They are kept when first asked for, checked as the rest are, rather
+// than fetched by every first visit.
+const onInstall = (name) => !name.endsWith('.png');
 
 const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
 
@@ -31,7 +35,8 @@ async function fetchChecked(name) {
 }
 
 async function keepVersion() {
-  const responses = await Promise.all(Object.keys(FILES).map(async (name) => [name, await fetchChecked(name)]));
+  const names = Object.keys(FILES).filter(onInstall);
+  const responses = await Promise.all(names.map(async (name) => [name, await fetchChecked(name)]));
   await caches.delete(CACHE);  // what an earlier attempt may have left
   const cache = await caches.open(CACHE);
   try {
@@ -68,11 +73,24 @@ self.addEventListener('message', (event) => {
   else if (event.data === 'take over') self.skipWaiting();
 });
 
+// An icon of this version, fetched and checked, kept in the version's cache once it is whole.
+async function keepLater(name) {
+  const response = await fetchChecked(name);
+  if (await caches.has(CACHE)) await (await caches.open(CACHE)).put(name, response.clone());
+  return response;
+}
+
 // The page's own files from the cache; anything else, and a file not cached, from the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const name = url.pathname.slice(url.pathname.lastIndexOf('/') + 1);
   event.respondWith(
-    caches.match(request, { cacheName: CACHE, ignoreSearch: true }).then((cached) => cached || fetch(request)),
+    caches.match(request, { cacheName: CACHE, ignoreSearch: true }).then((cached) => {
+      if (cached) return cached;
+      if (name in FILES && !onInstall(name)) return keepLater(name).catch(() => fetch(request));
+      return fetch(request);
+    }),
   );
 });

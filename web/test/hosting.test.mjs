@@ -327,7 +327,8 @@ for (const name of browserNames) {
       const run = await openRecorded();
       const { face, recorder } = run;
       try {
-        const files = (await readdir(siteFolder)).filter((file) => file !== 'index.html');
+        // The PNG icons are for installing the page: neither the page nor the worker asks for them.
+        const files = (await readdir(siteFolder)).filter((file) => file !== 'index.html' && !file.endsWith('.png'));
         const version = /const VERSION = '([0-9a-f]+)'/.exec(await readFile(resolve(siteFolder, 'sw.js'), 'utf8'))[1];
         await face.page.waitForFunction(
           async (cache, count) => (await caches.has(cache)) && (await (await caches.open(cache)).keys()).length === count,
@@ -344,6 +345,8 @@ for (const name of browserNames) {
         }
         const expected = Object.fromEntries([['/', 1], ...files.map((file) => [`/${file}`, 1])]);
         for (const path of Object.keys(bodies)) if (!(path in expected)) expected[path] = 0;
+        // An icon the browser asks for itself (Firefox, the apple-touch-icon) comes once.
+        for (const path of Object.keys(bodies)) if (path.endsWith('.png')) expected[path] = Math.min(bodies[path], 1);
         assert.deepEqual(bodies, expected, recorder.requests.map((r) => `${r.status} ${r.method} ${r.url}`).join('\n'));
       } finally {
         await run.close();

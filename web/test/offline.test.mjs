@@ -27,12 +27,14 @@ async function writtenVersion(folder) {
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-// What the cache must hold: the site's address itself (its index.html) and every file of the
-// site but the service worker's own script, by the digest of its contents.
+// What the cache must hold once a version is installed: the site's address itself (its
+// index.html) and every file of the site but the service worker's own script and the PNG
+// icons, which are for installing the page and are kept when first asked for, by the digest
+// of its contents.
 async function expectedFiles(folder, url) {
   const files = {};
   for (const file of await readdir(folder)) {
-    if (file !== 'sw.js') files[url + file] = sha256(await readFile(join(folder, file)));
+    if (file !== 'sw.js' && !file.endsWith('.png')) files[url + file] = sha256(await readFile(join(folder, file)));
   }
   files[url] = files[`${url}index.html`];
   return files;
@@ -91,20 +93,23 @@ async function whenCached(page, cache, count) {
   return cached(page, cache);
 }
 
-// Every cache's name and, for the named one, each entry's address with the digest of its body.
-function cached(page, cache) {
-  return page.evaluate(async (name) => {
+// Every cache's name and, for the named one, each entry's address with the digest of its body;
+// the PNG icons, kept when the browser first asks for them (Firefox asks for the
+// apple-touch-icon at once), only where `withIcons` says so.
+function cached(page, cache, withIcons = false) {
+  return page.evaluate(async (name, icons) => {
     const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
     const files = {};
     if (await caches.has(name)) {
       const cache = await caches.open(name);
       for (const request of await cache.keys()) {
+        if (!icons && request.url.endsWith('.png')) continue;
         const body = await (await cache.match(request)).arrayBuffer();
         files[request.url] = hex(await crypto.subtle.digest('SHA-256', body));
       }
     }
     return { names: (await caches.keys()).sort(), files };
-  }, cache);
+  }, cache, withIcons);
 }
 
 const background = (face) => face.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
@@ -195,6 +200,14 @@ for (const name of browserNames) {
         const { names, files } = await whenCached(first.page, cache, Object.keys(expected).length);
         assert.deepEqual(names, [cache]);
         assert.deepEqual(files, expected);
+        // An icon, as installing the page asks for it, is kept too, whole.
+        const icons = (await readdir(siteFolder)).filter((file) => file.endsWith('.png'));
+        assert.ok(icons.length >= 3, `icons: ${icons}`);
+        const asked = await first.page.evaluate(async (icon) => (await fetch(icon)).status, icons[0]);
+        assert.equal(asked, 200);
+        await whenCached(first.page, cache, Object.keys(expected).length + 1);
+        const withIcon = (await cached(first.page, cache, true)).files;
+        assert.equal(withIcon[url + icons[0]], sha256(await readFile(join(siteFolder, icons[0]))));
         await first.page.close();
 
         await stop(server);
@@ -202,6 +215,7 @@ for (const name of browserNames) {
         await assert.rejects(fetch(url));
         const offline = await visit(browserContext, url, name);
         await convertsAsItShould(offline);
+        assert.equal(await offline.page.evaluate(async (icon) => (await fetch(icon)).status, icons[0]), 200);
         // Once more, by reloading the offline page, and by the address of index.html itself.
         await offline.page.reload();
         await ready(offline);
