@@ -79,7 +79,10 @@ async function sizeFigure(browser) {
   });
   const worker = readFileSync(join(siteFolder, 'sw.js'), 'utf8');
   const cache = `tarvelo-${/const VERSION = '([0-9a-f]+)'/.exec(worker)[1]}`;
-  const entries = Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(worker)[1])).length + 1;
+  // The worker keeps every file of its list at once but the PNG icons (kept when first asked
+  // for), and the page also by the site's address.
+  const listed = Object.keys(JSON.parse(/const FILES = (\{[^}]*\});/.exec(worker)[1]));
+  const entries = listed.filter((name) => !name.endsWith('.png')).length + 1;
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
@@ -89,7 +92,7 @@ async function sizeFigure(browser) {
     await page.waitForFunction(
       async (name, count) =>
         navigator.serviceWorker.controller?.state === 'activated' &&
-        (await caches.has(name)) && (await (await caches.open(name)).keys()).length === count,
+        (await caches.has(name)) && (await (await caches.open(name)).keys()).length >= count,
       { polling: 100, timeout: 20000 },
       cache,
       entries,
