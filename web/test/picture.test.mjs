@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { DARK_GREY, WHITE, YELLOW, byName, inEachBrowser } from './face.mjs';
+import { trail } from './screens.mjs';
 
 // The drawing area is 7000 twips a side and keeps 7001 (its far edge included): 467 CSS
 // pixels, ceil(467 * ratio) device pixels. The origin, at twips (3500, 3500), lies in device
@@ -121,18 +122,7 @@ inEachBrowser('the picture', (context) => {
     const face = await context.open();
     try {
       const canvas = `${byName('Picture1')} canvas`;
-      const picture = () =>
-        face.page.$eval(canvas, (c) => {
-          const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-          let hash = 2166136261;
-          let lit = 0;
-          for (let i = 0; i < data.length; i += 4) {
-            const rgb = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-            if (rgb !== 0x404040) lit++;
-            hash = Math.imul(hash ^ rgb, 16777619) >>> 0;
-          }
-          return { width: c.width, lit, hash };
-        });
+      const picture = () => trail(face);
       const settled = async (width) => {
         await face.page.waitForFunction(
           (selector, w) => document.querySelector(selector).width === w, { timeout: 5000 }, canvas, width);
