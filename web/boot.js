@@ -85,7 +85,45 @@ function styleSheet() {
   });
 }
 
+// The core's WebAssembly, fetched and compiled from the first moment; fails with the reason
+// to tell. The loader (load-core.js) instantiates it.
+async function compileCore() {
+  const url = new URL('tarvelo-core.wasm', import.meta.url);
+  let response;
+  try {
+    response = await fetch(url, { credentials: 'same-origin' });
+  } catch (error) {
+    throw failure('missing', error.message);
+  }
+  if (!response.ok) throw failure('missing', `${url}: ${response.status}`);
+  try {
+    // Compiled as it arrives where the host sends the right type; otherwise once it is there.
+    if ((response.headers.get('Content-Type') ?? '').startsWith('application/wasm')) {
+      return await WebAssembly.compileStreaming(response);
+    }
+    return await WebAssembly.compile(await response.arrayBuffer());
+  } catch (error) {
+    // A CompileError is a damaged file; anything else is the download breaking off.
+    throw failure(error instanceof WebAssembly.CompileError ? 'damaged' : 'missing', error.message);
+  }
+}
+
+// Everything the page needs is asked for at once, while the document is still being read: the
+// core, which compiles and starts meanwhile (it needs nothing of the document), and the
+// page's modules. Their failures are told once the page would have used them.
+function ask() {
+  const handled = (promise) => (promise.catch(() => {}), promise);
+  if (typeof WebAssembly !== 'object') return {};
+  const ratio = window.devicePixelRatio || 1;
+  const compiled = handled(compileCore());
+  return {
+    core: handled(import('./core.js').then((binding) => binding.startCore(compiled, ratio))),
+    page: handled(import('./tarvelo.js')),
+  };
+}
+
 async function boot() {
+  const asked = ask();
   await parsed();
   document.getElementById('stalled')?.remove();
   const slow = setTimeout(() => over || say(texts.slow), SLOW_MS);
@@ -93,12 +131,12 @@ async function boot() {
   let page;
   try {
     await styleSheet();
-    page = await import('./tarvelo.js');
+    page = await asked.page;
   } catch (error) {
     return fail(error.reason ?? (error instanceof SyntaxError ? 'damaged' : 'missing'), error);
   }
   try {
-    await page.start();
+    await page.start(asked.core);
   } catch (error) {
     return fail(error.reason ?? 'damaged', error);
   }

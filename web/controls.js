@@ -181,8 +181,8 @@ function showAccessible(control) {
 }
 
 export function showChanges() {
-  for (const control of controls) {
-    const changed = core._tv_take_changed(control.id);
-    if (changed) show(control, changed);
+  // The view is taken anew each time: showing the picture may grow the memory.
+  for (let at = core._tv_take_changes() >> 2; core.HEAP32[at] >= 0; at += 2) {
+    show(controls[core.HEAP32[at]], core.HEAP32[at + 1]);
   }
 }

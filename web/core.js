@@ -28,10 +28,12 @@ const encoder = new TextEncoder();
 
 export let core;  // the WebAssembly module's exports, once loaded
 
-// Loads the core; a failure says why (load-core.js), for boot.js to tell the user.
-export async function loadCore() {
-  core = await instantiateCore(createTarveloCore);
-  return core;
+// Loads the core from its compiled module (boot.js compiles it) and starts the form at a pixel
+// density; gives the number of controls. A failure says why (load-core.js), for boot.js to
+// tell the user.
+export async function startCore(compiled, devicePixelRatio) {
+  core = await instantiateCore(createTarveloCore, compiled);
+  return core._tv_start(devicePixelRatio);
 }
 
 export function heap() {
@@ -41,7 +43,20 @@ export function heap() {
 export function text(what, id = 0) {
   const pointer = core._tv_text(what, id);
   const length = core._tv_text_length();
-  return length ? decoder.decode(heap().subarray(pointer, pointer + length)) : '';
+  if (length === 0) return '';
+  const bytes = heap();
+  // A short text of ASCII alone (a number, most names) is read directly; the decoder, which
+  // costs more to call than such a text takes to read, reads the others.
+  if (length <= 32) {
+    let ascii = '';
+    for (let i = pointer; i < pointer + length; i++) {
+      const byte = bytes[i];
+      if (byte >= 0x80) return decoder.decode(bytes.subarray(pointer, pointer + length));
+      ascii += String.fromCharCode(byte);
+    }
+    return ascii;
+  }
+  return decoder.decode(bytes.subarray(pointer, pointer + length));
 }
 
 export function number(what, id) {

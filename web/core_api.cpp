@@ -184,6 +184,23 @@ EMSCRIPTEN_KEEPALIVE unsigned tv_take_changed(int id) {
   return Valid(id) ? form->TakeChanged(static_cast<Id>(id)) : 0u;
 }
 
+// Every control that changed since the last call, as pairs of its id and its Changed bits,
+// then forgets them: a place that stays valid, ended by an id of -1. One call after an act,
+// where most controls did not change.
+EMSCRIPTEN_KEEPALIVE const int* tv_take_changes() {
+  static int changes[2 * tarvelo::form::kControlCount + 1];
+  int n = 0;
+  for (int id = 0; id < tarvelo::form::kControlCount; ++id) {
+    const unsigned bits = form->TakeChanged(static_cast<Id>(id));
+    if (bits != 0) {
+      changes[n++] = id;
+      changes[n++] = static_cast<int>(bits);
+    }
+  }
+  changes[n] = -1;
+  return changes;
+}
+
 // The user's acts.
 EMSCRIPTEN_KEEPALIVE void tv_types(int id) {
   if (Valid(id)) form->UserTypes(static_cast<Id>(id), input);

@@ -34,26 +34,50 @@ function coveredBands(control) {
 
 // The room a text box has for its text, worked out again only when its place, type or layout
 // changes: the covered bands, the width inside its border and side padding (less a little
-// for the caret), the height that shows, and its full size and font family.
-function measureRoom(control) {
-  const { id, element } = control;
+// for the caret), the height that shows, and its full size and font family. In two halves,
+// so that many boxes are measured with one layout of the page: the bands are written for all
+// of them first (setBands), then their room is read (readRoom).
+function setBands(control) {
   const bands = coveredBands(control);
-  element.style.paddingTop = bands.top > 0 ? `${bands.top}px` : '';
-  element.style.paddingBottom = bands.bottom > 0 ? `${bands.bottom}px` : '';
+  const { style } = control.element;
+  style.paddingTop = bands.top > 0 ? `${bands.top}px` : '';
+  style.paddingBottom = bands.bottom > 0 ? `${bands.bottom}px` : '';
+  control.bands = bands;
+}
+
+// A box's border, side padding and family, from the style sheet: the same for every box of a
+// layout, so read from the first box measured in it (a layout's change measures anew).
+let sheetLayout;
+let sheet;
+
+function boxStyle(element, touch) {
+  if (sheetLayout !== touch) {
+    const style = getComputedStyle(element);
+    sheet = {
+      border: parseFloat(style.borderLeftWidth),
+      sides: parseFloat(style.paddingLeft) + parseFloat(style.paddingRight),
+      family: style.fontFamily,
+    };
+    sheetLayout = touch;
+  }
+  return sheet;
+}
+
+function readRoom(control) {
+  const { id, element, bands } = control;
   const set = number(Num.fontSize, id);
-  const style = getComputedStyle(element);
   const touch = inTouchLayout(control);
+  const { border, sides, family } = boxStyle(element, touch);
   // At the form's places the box's size is the core's; in the touch layout, what the
   // layout gives it.
   const width = touch ? element.offsetWidth : number(Num.width, id) / TWIPS_PER_PIXEL;
   const height = touch ? element.offsetHeight : number(Num.height, id) / TWIPS_PER_PIXEL;
   control.room = {
-    width: width - 2 * parseFloat(style.borderLeftWidth) -
-      parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2,
-    height: height - 2 * parseFloat(style.borderTopWidth) - bands.top - bands.bottom,
+    width: width - 2 * border - sides - 2,
+    height: height - 2 * border - bands.top - bands.bottom,
     full: set > 0 ? set : 9,
     smallest: touch ? SMALLEST_TOUCH_POINTS : SMALLEST_POINTS,
-    family: style.fontFamily,
+    family,
   };
   control.fitted = undefined;
 }
@@ -61,24 +85,68 @@ function measureRoom(control) {
 // Each character's advance and the height of its glyph above and below the baseline, in a
 // family at 100 points, measured once: a number's width is the sum of its characters'
 // advances (the digits and signs of a number do not kern), so most texts need no measuring.
-const glyphs = new Map();
+const glyphs = new Map();  // family: character: its glyph
+let measuredFamily;        // the family the measuring context is set to
 
 function glyph(family, character) {
-  const key = `${family}\u0000${character}`;
-  let found = glyphs.get(key);
+  let ofFamily = glyphs.get(family);
+  if (!ofFamily) {
+    ofFamily = new Map();
+    glyphs.set(family, ofFamily);
+  }
+  let found = ofFamily.get(character);
   if (!found) {
-    measure.font = `100pt ${family}`;
+    if (measuredFamily !== family) {
+      measure.font = `100pt ${family}`;
+      measuredFamily = family;
+    }
     const m = measure.measureText(character);
     found = { advance: m.width, ascent: m.actualBoundingBoxAscent, descent: m.actualBoundingBoxDescent };
-    glyphs.set(key, found);
+    ofFamily.set(character, found);
   }
   return found;
 }
 
+// Boxes whose fitting waits for the last fitWaiting, and those of them to be measured again.
+let waits = 0;
+let waiting = new Set();
+let waitingPlaced = new Set();
+
+// From now until the matching fitWaiting, boxes are fitted together, once each, with one
+// layout of the page for all of them: while the page starts, or the layout changes, when
+// every box is fitted.
+export function waitFitting() {
+  waits++;
+}
+
+export function fitWaiting() {
+  if (--waits > 0) return;
+  const boxes = waiting;
+  const placed = waitingPlaced;
+  waiting = new Set();
+  waitingPlaced = new Set();
+  const measured = [...boxes].filter((control) => placed.has(control) || !control.room);
+  for (const control of measured) setBands(control);
+  for (const control of measured) readRoom(control);
+  for (const control of boxes) fit(control);
+}
+
 // `placed`: the box's place, type or layout changed, so its room is measured again.
 export function fitText(control, placed) {
+  if (waits > 0) {
+    waiting.add(control);
+    if (placed) waitingPlaced.add(control);
+    return;
+  }
+  if (placed || !control.room) {
+    setBands(control);
+    readRoom(control);
+  }
+  fit(control);
+}
+
+function fit(control) {
   const { element } = control;
-  if (placed || !control.room) measureRoom(control);
   const value = element.value;
   if (control.fitted === value) return;  // the same text fits as it did
   control.fitted = value;

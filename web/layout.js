@@ -14,7 +14,7 @@
 // as its column. The page then scrolls up and down, never sideways.
 
 import { Kind, Num, TWIPS_PER_PIXEL, number } from './core.js';
-import { fitText } from './fit_text.js';
+import { fitText, fitWaiting, waitFitting } from './fit_text.js';
 import { showFocus } from './focus.js';
 import { showPictureAt } from './picture.js';
 import { setOrientation } from './scrollbar.js';
@@ -91,7 +91,12 @@ function smallTypeEnlarged() {
   return shown > SMALLEST_PX;
 }
 
-// Lays the form out for the window as it is now.
+export function inTouchLayout() {
+  return touch;
+}
+
+// Lays the form out for the window as it is now. At the form's own places nothing of the form
+// is measured: it may be hidden still. The touch layout measures the form as it shows.
 export function layOut() {
   const width = document.documentElement.clientWidth || window.innerWidth;
   const height = window.innerHeight;
@@ -122,14 +127,16 @@ export function layOut() {
   }
   // A box's room follows the layout: its text is fitted again where it may have changed.
   if (changed || touch) {
+    waitFitting();
     for (const control of controls) {
       if (control.kind === Kind.textBox) fitText(control, true);
     }
+    fitWaiting();
   }
   showFocus();  // the frame goes with its control
 }
 
-// Lays the form out again whenever the window, its pixel density or the room of the touch
+// Lays the form out again (the page lays it out first) whenever the window, its pixel density or the room of the touch
 // layout's columns change (a page scroll bar that comes or goes, a rotation).
 export function watchLayout() {
   // A change of the window may come with another zoom, and so another least type size.
@@ -154,5 +161,4 @@ export function watchLayout() {
     if (touch && side !== last) layOut();
     last = side;
   }).observe(picture.element);
-  layOut();
 }

@@ -1,6 +1,7 @@
-// Loads the core for its loader (tarvelo-core.js, written by emscripten): the page fetches and
-// instantiates the WebAssembly itself, so that a failure says what it was, a file that did not
-// load or one that is damaged or of another build (boot.js tells the user).
+// Loads the core for its loader (tarvelo-core.js, written by emscripten) from its WebAssembly
+// module, which boot.js fetches and compiles as soon as the page runs. A failure says what it
+// was, for boot.js to tell the user: the module's own (a file that did not load or one that
+// is damaged), or a core of another build than its loader.
 
 // A failure with the reason boot.js tells: 'missing' or 'damaged'.
 class StartFailure extends Error {
@@ -10,33 +11,21 @@ class StartFailure extends Error {
   }
 }
 
-async function instantiate(url, imports) {
-  let response;
+async function instantiate(compiled, imports) {
+  const module = await compiled;  // its failure carries its reason already
   try {
-    response = await fetch(url, { credentials: 'same-origin' });
+    return await WebAssembly.instantiate(module, imports);
   } catch (error) {
-    throw new StartFailure('missing', error);
-  }
-  if (!response.ok) throw new StartFailure('missing', new Error(`${url}: ${response.status}`));
-  try {
-    // Compiled as it arrives where the host sends the right type; otherwise once it is there.
-    if ((response.headers.get('Content-Type') ?? '').startsWith('application/wasm')) {
-      return await WebAssembly.instantiateStreaming(response, imports);
-    }
-    return await WebAssembly.instantiate(await response.arrayBuffer(), imports);
-  } catch (error) {
-    // A CompileError is a damaged file, a LinkError a core of another build than its loader;
-    // anything else is the download breaking off.
-    const damaged = error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError;
-    throw new StartFailure(damaged ? 'damaged' : 'missing', error);
+    // A LinkError is a core of another build than its loader.
+    throw new StartFailure('damaged', error);
   }
 }
 
-export function loadCore(createCore) {
-  const url = new URL('tarvelo-core.wasm', import.meta.url);
+// `compiled`: a promise of the core's WebAssembly.Module.
+export function loadCore(createCore, compiled) {
   return new Promise((resolve, reject) => {
     const instantiateWasm = (imports, receive) => {
-      instantiate(url, imports).then(({ instance, module }) => receive(instance, module), reject);
+      instantiate(compiled, imports).then((instance) => receive(instance), reject);
       return {};
     };
     createCore({ instantiateWasm }).then(resolve, (error) => reject(new StartFailure('damaged', error)));

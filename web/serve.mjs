@@ -10,7 +10,8 @@
 
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { open, realpath } from 'node:fs/promises';
+import { readFileSync, realpathSync, statSync } from 'node:fs';
+import { realpath } from 'node:fs/promises';
 import { basename, extname, join, normalize, sep } from 'node:path';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
@@ -49,28 +50,29 @@ function chooseEncoding(header = '') {
   return ['br', 'gzip'].find((name) => weight(name) > 0) ?? 'identity';
 }
 
-// Each file's variants, by real path, kept while the file's size and time stay the same.
+// Each file's variants, by real path, kept while the file's size and time stay the same: a file
+// is read and compressed once, and afterwards each request costs one look at the file's state.
 const variants = new Map();
 
-function variant(path, info, body, encoding) {
+function variant(path, info, encoding) {
   const key = `${path}\0${info.size}\0${info.mtimeMs}`;
   let entry = variants.get(key);
   if (!entry) {
     if (variants.size >= 64) variants.delete(variants.keys().next().value);
-    entry = { digest: createHash('sha256').update(body).digest('hex').slice(0, 32) };
+    const identity = readFileSync(path);
+    entry = { identity, digest: createHash('sha256').update(identity).digest('hex').slice(0, 32) };
     variants.set(key, entry);
   }
   if (!(encoding in entry)) {
+    const body = entry.identity;
     const made =
       encoding === 'br'
         ? brotliCompressSync(body, {
             params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: body.length },
           })
-        : encoding === 'gzip'
-          ? gzipSync(body, { level: 9 })
-          : body;
+        : gzipSync(body, { level: 9 });
     // Compressed only where that is smaller.
-    entry[encoding] = made.length < body.length || encoding === 'identity' ? made : null;
+    entry[encoding] = made.length < body.length ? made : null;
   }
   return entry[encoding] ? { body: entry[encoding], encoding, tag: `"${entry.digest}-${encoding}"` } : null;
 }
@@ -100,42 +102,41 @@ export async function startServer(folder, port = 8000, extraHeaders = {}) {
     if (path.endsWith('/')) path += 'index.html';
     const notFound = () => response.writeHead(404, { ...headers, 'Content-Type': 'text/plain' }).end('Not found\n');
     let file = normalize(join(root, path));
-    let handle;
+    let chosen;
     try {
       if (!file.startsWith(root + sep)) throw new Error('outside the folder');
       // The file itself, after every symbolic link on its way: it must lie in the folder too.
-      file = await realpath(file);
+      // Small local files: looked at synchronously, which is quicker than a round through
+      // the thread pool and keeps a page's many requests from queueing behind each other.
+      file = realpathSync(file);
       if (!file.startsWith(root + sep)) throw new Error('outside the folder');
-      handle = await open(file, 'r');
-      const info = await handle.stat();
+      const info = statSync(file);
       if (!info.isFile()) throw new Error('not a file');
-      const body = await handle.readFile();
-      const extension = extname(file);
-      const encoding = compressible.has(extension) ? chooseEncoding(request.headers['accept-encoding']) : 'identity';
-      const chosen = variant(file, info, body, encoding) ?? variant(file, info, body, 'identity');
-      const answer = {
-        ...headers,
-        'Cache-Control': digestNamed(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
-        ETag: chosen.tag,
-        ...(compressible.has(extension) ? { Vary: 'Accept-Encoding' } : {}),
-      };
-      const tags = (request.headers['if-none-match'] ?? '').split(',').map((tag) => tag.trim().replace(/^W\//, ''));
-      if (tags.includes(chosen.tag) || tags.includes('*')) {
-        response.writeHead(304, answer).end();
-        return;
-      }
-      response.writeHead(200, {
-        ...answer,
-        'Content-Type': types[extension] ?? 'application/octet-stream',
-        'Content-Length': chosen.body.length,
-        ...(chosen.encoding !== 'identity' ? { 'Content-Encoding': chosen.encoding } : {}),
-      });
-      response.end(request.method === 'HEAD' ? undefined : chosen.body);
+      const encoding = compressible.has(extname(file)) ? chooseEncoding(request.headers['accept-encoding']) : 'identity';
+      chosen = variant(file, info, encoding) ?? variant(file, info, 'identity');
     } catch {
       notFound();
-    } finally {
-      await handle?.close();
+      return;
     }
+    const extension = extname(file);
+    const answer = {
+      ...headers,
+      'Cache-Control': digestNamed(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      ETag: chosen.tag,
+      ...(compressible.has(extension) ? { Vary: 'Accept-Encoding' } : {}),
+    };
+    const tags = (request.headers['if-none-match'] ?? '').split(',').map((tag) => tag.trim().replace(/^W\//, ''));
+    if (tags.includes(chosen.tag) || tags.includes('*')) {
+      response.writeHead(304, answer).end();
+      return;
+    }
+    response.writeHead(200, {
+      ...answer,
+      'Content-Type': types[extension] ?? 'application/octet-stream',
+      'Content-Length': chosen.body.length,
+      ...(chosen.encoding !== 'identity' ? { 'Content-Encoding': chosen.encoding } : {}),
+    });
+    response.end(request.method === 'HEAD' ? undefined : chosen.body);
   });
   return new Promise((resolvePromise, reject) => {
     server.once('error', reject);

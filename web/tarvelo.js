@@ -9,11 +9,12 @@
 // the message box and the end.
 
 import { act, watchActs } from './acts.js';
-import { EVERYTHING, Txt, TWIPS_PER_PIXEL, core, loadCore, text } from './core.js';
+import { EVERYTHING, Txt, TWIPS_PER_PIXEL, core, text } from './core.js';
 import { buildControl, controls, show, showChanges } from './controls.js';
 import { cssColour } from './dom.js';
 import { buildFocusFrame } from './focus.js';
-import { arrange, watchLayout } from './layout.js';
+import { fitWaiting, waitFitting } from './fit_text.js';
+import { arrange, inTouchLayout, layOut, watchLayout } from './layout.js';
 import { endPress, isScrollBar } from './scrollbar.js';
 
 let formElement;
@@ -107,10 +108,10 @@ function ownWindow() {
 
 // ---- Start -----------------------------------------------------------------------------
 
-// Called by boot.js, which tells the user when it fails.
-export async function start() {
-  await loadCore();
-  const count = core._tv_start(window.devicePixelRatio || 1);
+// Called by boot.js, which tells the user when it fails, with the core starting (core.js
+// startCore), which gives the number of controls.
+export async function start(coreStarted) {
+  const count = await coreStarted;
   formElement = document.getElementById('form');
   document.title = text(Txt.formCaption);
   formElement.style.backgroundColor = cssColour(core._tv_form_back_color());
@@ -120,10 +121,17 @@ export async function start() {
   // Front to back as the core stacks them; in the document in reading order, so that Tab, a
   // screen reader and the eye go the same way.
   for (let i = 0; i < count; i++) controls[core._tv_stacking(i)].element.style.zIndex = i + 1;
-  const size = [core._tv_outer(0) / TWIPS_PER_PIXEL, core._tv_outer(1) / TWIPS_PER_PIXEL];
-  arrange(controls, formElement, document.getElementById('stage'), size);
   const descriptions = document.getElementById('descriptions');
   for (const control of controls) descriptions.append(control.description);
+  // Every text box is fitted at the end, all with one look at the page's layout.
+  waitFitting();
+  // Laid out while hidden, right after arranging (one layout of the page for what both
+  // measure), so that the form is laid out once, in the first frame that shows it, and the
+  // picture drawn once, at the size it shows.
+  const size = [core._tv_outer(0) / TWIPS_PER_PIXEL, core._tv_outer(1) / TWIPS_PER_PIXEL];
+  arrange(controls, formElement, document.getElementById('stage'), size);
+  layOut();
+  watchLayout();
   for (const control of controls) {
     core._tv_take_changed(control.id);
     show(control, EVERYTHING);
@@ -134,11 +142,19 @@ export async function start() {
   buildFocusFrame(controls, formElement);
   watchMessage();
   document.addEventListener('keydown', onKeyDown);
+  // At the form's own places the boxes are measured while the form is hidden still (their
+  // style alone), in the touch layout once the form shows.
+  const touch = inTouchLayout();
+  if (!touch) fitWaiting();
   document.getElementById('loading').hidden = true;
   formElement.removeAttribute('aria-busy');
   formElement.hidden = false;
-  watchLayout();
+  if (touch) {
+    layOut();
+    fitWaiting();
+  }
   const first = controls.filter((c) => c.tabIndex >= 0).sort((a, b) => a.tabIndex - b.tabIndex)[0];
-  first.focusTarget.focus();
+  // The first control in the focus order stands at the top of either layout.
+  first.focusTarget.focus({ preventScroll: true });
   document.documentElement.dataset.ready = 'true';
 }

@@ -123,14 +123,16 @@ async function sizeFigure(browser) {
 
 // The floor is made from the real page as it stands after start-up: its document with every
 // control, text, value and place as the page made them, the page's script replaced by
-// floor.js. It is written beside a copy of the site and served by the same server.
+// floor.js, and the picture the page drew as an image (floor-picture.png, asked for at once
+// by the document), which floor.js puts onto the canvas before it says that it is ready. It
+// is written beside a copy of the site and served by the same server.
 async function makeFloor(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(VIEWPORT);
   await page.goto(url);
   await page.waitForSelector('html[data-ready]', { timeout: 15000 });
-  const html = await page.evaluate(() => {
+  const { html, picture } = await page.evaluate(() => {
     const live = document.documentElement;
     const copy = live.cloneNode(true);
     copy.removeAttribute('data-ready');
@@ -156,7 +158,13 @@ async function makeFloor(browser, url) {
     const script = copy.querySelector('script[type="module"]');
     if (!script) throw new Error('the page has no script to replace');
     script.setAttribute('src', 'floor.js');
-    return `<!doctype html>\n${copy.outerHTML}\n`;
+    const preload = document.createElement('link');
+    Object.assign(preload, { rel: 'preload', as: 'image', href: 'floor-picture.png' });
+    copy.querySelector('head').append(preload);
+    return {
+      html: `<!doctype html>\n${copy.outerHTML}\n`,
+      picture: live.querySelector('canvas').toDataURL('image/png').split(',')[1],
+    };
   });
   await context.close();
   rmSync(benchFolder, { recursive: true, force: true });
@@ -164,6 +172,7 @@ async function makeFloor(browser, url) {
   for (const file of readdirSync(siteFolder)) copyFileSync(join(siteFolder, file), join(benchFolder, file));
   copyFileSync(join(here, 'floor.js'), join(benchFolder, 'floor.js'));
   writeFileSync(join(benchFolder, 'floor.html'), html);
+  writeFileSync(join(benchFolder, 'floor-picture.png'), Buffer.from(picture, 'base64'));
 }
 
 // ---- 2. Start-up -----------------------------------------------------------------------------
@@ -317,6 +326,33 @@ function timeCycles(page, cycles) {
   }, SLIDER, plan, cycles);
 }
 
+// Times one cycle of the plan with each event's next painted frame: each event is dispatched
+// from an animation frame's callback, and a message posted after it arrives once that frame
+// has been rendered (style, layout, paint and the hand-over to the compositor), so each time
+// is the event and all that it makes the browser do before the user can see it. The wait for
+// the frame itself is not in it.
+function timeFramedCycle(page) {
+  return page.evaluate((name, keys) => new Promise((resolve) => {
+    const bar = document.querySelector(`[data-name="${name}"]`);
+    const times = [];
+    const channel = new MessageChannel();
+    let start = 0;
+    let next = 0;
+    const step = () => {
+      const event = new KeyboardEvent('keydown', { key: keys[next], bubbles: true, cancelable: true });
+      start = performance.now();
+      bar.dispatchEvent(event);
+      channel.port2.postMessage(0);
+    };
+    channel.port1.onmessage = () => {
+      times.push(performance.now() - start);
+      if (++next < keys.length) requestAnimationFrame(step);
+      else resolve(times);
+    };
+    requestAnimationFrame(step);
+  }), SLIDER, plan);
+}
+
 async function sliderFigure(browser, base) {
   const { floorPlan, all, kept, steps } = await recordPlan(browser, base);
   const real = await openPage(browser, base);
@@ -331,9 +367,28 @@ async function sliderFigure(browser, base) {
   await timeCycles(floor.page, 2);
   const program = [];
   const baseline = [];
+  const programCycles = [];
+  const baselineCycles = [];
+  const mean = (values) => values.reduce((sum, v) => sum + v, 0) / values.length;
   for (let r = 0; r < rounds; r++) {
-    const order = r % 2 ? [[floor, baseline], [real, program]] : [[real, program], [floor, baseline]];
-    for (const [side, into] of order) into.push(...(await timeCycles(side.page, 1)));
+    const order = r % 2
+      ? [[floor, baseline, baselineCycles], [real, program, programCycles]]
+      : [[real, program, programCycles], [floor, baseline, baselineCycles]];
+    for (const [side, into, cycles] of order) {
+      const times = await timeCycles(side.page, 1);
+      into.push(...times);
+      cycles.push(mean(times));
+    }
+  }
+  // With the next painted frame: fewer cycles, since each event waits for a frame.
+  const framedRounds = count(6);
+  await timeFramedCycle(real.page);  // untimed, as above
+  await timeFramedCycle(floor.page);
+  const programFramed = [];
+  const baselineFramed = [];
+  for (let r = 0; r < framedRounds; r++) {
+    const order = r % 2 ? [[floor, baselineFramed], [real, programFramed]] : [[real, programFramed], [floor, baselineFramed]];
+    for (const [side, cycles] of order) cycles.push(mean(await timeFramedCycle(side.page)));
   }
   const errors = [...real.errors, ...floor.errors];
   await real.context.close();
@@ -341,13 +396,22 @@ async function sliderFigure(browser, base) {
   if (errors.length) throw new Error(`a page failed: ${errors.join('; ')}`);
 
   const us = (ms) => (ms * 1000).toFixed(1);
-  const m = median(program);
-  const mf = median(baseline);
+  // The page's clock counts in steps of 5 µs, a tenth of an event: one event's time is a
+  // coarse count, its median moves in steps of a tenth of the ratio. The mean of a cycle's 114
+  // events is not coarse (the steps fall anywhere in an event), and the median of the cycles'
+  // means leaves out a cycle that the machine slowed.
+  const m = median(programCycles);
+  const mf = median(baselineCycles);
   console.log(`\nslider: ${steps} steps a cycle, ${all} DOM writes and canvas copies in the page, ` +
     `${kept} of them change something and are the floor's`);
   figure('one value slider event, end to end', m / mf, 1.2, '<= 1.20',
-    `median ${us(m)} µs (floor ${us(mf)}), 99th percentile ${us(percentile(program, 99))} µs ` +
-    `(floor ${us(percentile(baseline, 99))}), ${program.length} events each`);
+    `${us(m)} µs against ${us(mf)} (medians of ${rounds} cycles' means); one event's median ` +
+    `${us(median(program))} µs (floor ${us(median(baseline))}), 99th percentile ` +
+    `${us(percentile(program, 99))} µs (floor ${us(percentile(baseline, 99))}), ${program.length} events each`);
+  const framed = median(programFramed);
+  const framedFloor = median(baselineFramed);
+  figure('the same event with its next painted frame', framed / framedFloor, 1.1, '<= 1.10',
+    `${us(framed)} µs against ${us(framedFloor)} (medians of ${framedRounds} cycles' means)`);
 }
 
 // ---- Running ---------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The benchmark's floor page: the page's own HTML and CSS, with every control as the page shows
-// it after start-up, and no program. This script only puts in the controls' styles, says that
-// the page is ready and, for the slider figure, answers a key on the slider with the DOM
-// writes and the canvas copy that the page made for the same step (recorded from the page by
+// it after start-up, and no program. This script only puts in the controls' styles and the
+// picture the page drew (an image the document asked for at once), says that the page is
+// ready and, for the slider figure, answers a key on the slider with the DOM writes and the
+// canvas copy that the page made for the same step (recorded from the page by
 // web/bench/bench.mjs).
 
 let steps = [];
@@ -75,4 +76,10 @@ for (const element of document.querySelectorAll('[data-style]')) {
   element.removeAttribute('data-style');
 }
 
-document.documentElement.dataset.ready = 'true';
+// The picture as the page shows it at its first frame.
+const picture = new Image();
+picture.src = 'floor-picture.png';
+picture.decode().then(() => {
+  document.querySelector('canvas').getContext('2d', { alpha: false }).drawImage(picture, 0, 0);
+  document.documentElement.dataset.ready = 'true';
+});
