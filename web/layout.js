@@ -80,7 +80,6 @@ export function arrange(all, formElement, stageElement, size) {
     probe.append(span);
   }
   stage.append(probe);
-  smallTypeBig = smallTypeEnlarged();  // measured while the form is hidden: a cheap layout
 }
 
 // True where the browser sets small type larger than asked (a minimum font size): the
@@ -95,10 +94,16 @@ export function inTouchLayout() {
   return touch;
 }
 
+let laidOutWidth;  // the window's width the layout was made for
+
 // Lays the form out for the window as it is now. At the form's own places nothing of the form
 // is measured: it may be hidden still. The touch layout measures the form as it shows.
-export function layOut() {
-  const width = document.documentElement.clientWidth || window.innerWidth;
+// `assumed`: the page's first layout, made before the page has been laid out even once: the
+// window's width is taken to be all of it (no page scroll bar) and small type as small as
+// asked, until checkLayout has measured both, once the page's first layout is there anyway.
+export function layOut(assumed = false) {
+  const width = assumed ? window.innerWidth : document.documentElement.clientWidth || window.innerWidth;
+  laidOutWidth = width;
   const height = window.innerHeight;
   const fits = width >= formWidth - 0.01 && height >= formHeight - 0.01 && !smallTypeBig;
   const changed = touch !== !fits;
@@ -134,6 +139,16 @@ export function layOut() {
     fitWaiting();
   }
   showFocus();  // the frame goes with its control
+}
+
+// Measures what the first layout took for granted, once the page has been laid out (the focus
+// set at start lays it out), and lays the form out again where it was otherwise.
+export function checkLayout() {
+  const big = smallTypeEnlarged();
+  const width = document.documentElement.clientWidth || window.innerWidth;
+  if (big === smallTypeBig && width === laidOutWidth) return;
+  smallTypeBig = big;
+  layOut();
 }
 
 // Lays the form out again (the page lays it out first) whenever the window, its pixel density or the room of the touch

@@ -14,7 +14,7 @@ import { buildControl, controls, show, showChanges } from './controls.js';
 import { cssColour } from './dom.js';
 import { buildFocusFrame } from './focus.js';
 import { fitWaiting, waitFitting } from './fit_text.js';
-import { arrange, inTouchLayout, layOut, watchLayout } from './layout.js';
+import { arrange, checkLayout, inTouchLayout, layOut, watchLayout } from './layout.js';
 import { endPress, isScrollBar } from './scrollbar.js';
 
 let formElement;
@@ -125,12 +125,11 @@ export async function start(coreStarted) {
   for (const control of controls) descriptions.append(control.description);
   // Every text box is fitted at the end, all with one look at the page's layout.
   waitFitting();
-  // Laid out while hidden, right after arranging (one layout of the page for what both
-  // measure), so that the form is laid out once, in the first frame that shows it, and the
-  // picture drawn once, at the size it shows.
+  // Laid out while hidden, and without measuring the page, so that the page is laid out once
+  // (when the focus is set, below) and the picture drawn once, at the size it shows.
   const size = [core._tv_outer(0) / TWIPS_PER_PIXEL, core._tv_outer(1) / TWIPS_PER_PIXEL];
   arrange(controls, formElement, document.getElementById('stage'), size);
-  layOut();
+  layOut(true);
   watchLayout();
   for (const control of controls) {
     core._tv_take_changed(control.id);
@@ -156,5 +155,6 @@ export async function start(coreStarted) {
   const first = controls.filter((c) => c.tabIndex >= 0).sort((a, b) => a.tabIndex - b.tabIndex)[0];
   // The first control in the focus order stands at the top of either layout.
   first.focusTarget.focus({ preventScroll: true });
+  checkLayout();
   document.documentElement.dataset.ready = 'true';
 }

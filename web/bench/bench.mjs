@@ -66,7 +66,8 @@ async function sizeFigure(browser) {
   const sockets = new Set();
   server.on('connection', (socket) => sockets.add(socket));
   const log = [];
-  server.on('request', (request, response) => {
+  // Before the server's own listener, which answers at once.
+  server.prependListener('request', (request, response) => {
     const entry = { path: request.url, encoding: request.headers['accept-encoding'] };
     log.push(entry);
     const writeHead = response.writeHead;
@@ -123,9 +124,9 @@ async function sizeFigure(browser) {
 
 // The floor is made from the real page as it stands after start-up: its document with every
 // control, text, value and place as the page made them, the page's script replaced by
-// floor.js, and the picture the page drew as an image (floor-picture.png, asked for at once
-// by the document), which floor.js puts onto the canvas before it says that it is ready. It
-// is written beside a copy of the site and served by the same server.
+// floor.js, which also holds the pixels of the picture the page drew (as runs of the same
+// pixel) and puts them onto the canvas as the page does, with one putImageData, before it says
+// that it is ready. It is written beside a copy of the site and served by the same server.
 async function makeFloor(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -158,21 +159,29 @@ async function makeFloor(browser, url) {
     const script = copy.querySelector('script[type="module"]');
     if (!script) throw new Error('the page has no script to replace');
     script.setAttribute('src', 'floor.js');
-    const preload = document.createElement('link');
-    Object.assign(preload, { rel: 'preload', as: 'image', href: 'floor-picture.png' });
-    copy.querySelector('head').append(preload);
+    const canvas = live.querySelector('canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const pixels = new Uint32Array(data.buffer);
+    const runs = [];
+    for (let i = 0; i < pixels.length;) {
+      let j = i + 1;
+      while (j < pixels.length && pixels[j] === pixels[i]) j++;
+      runs.push(j - i, pixels[i]);
+      i = j;
+    }
     return {
       html: `<!doctype html>\n${copy.outerHTML}\n`,
-      picture: live.querySelector('canvas').toDataURL('image/png').split(',')[1],
+      picture: { width: canvas.width, height: canvas.height, runs },
     };
   });
   await context.close();
   rmSync(benchFolder, { recursive: true, force: true });
   mkdirSync(benchFolder, { recursive: true });
   for (const file of readdirSync(siteFolder)) copyFileSync(join(siteFolder, file), join(benchFolder, file));
-  copyFileSync(join(here, 'floor.js'), join(benchFolder, 'floor.js'));
+  const floorScript = readFileSync(join(here, 'floor.js'), 'utf8');
+  if (!floorScript.includes('const PICTURE = null;')) throw new Error('floor.js has no place for the picture');
+  writeFileSync(join(benchFolder, 'floor.js'), floorScript.replace('const PICTURE = null;', `const PICTURE = ${JSON.stringify(picture)};`));
   writeFileSync(join(benchFolder, 'floor.html'), html);
-  writeFileSync(join(benchFolder, 'floor-picture.png'), Buffer.from(picture, 'base64'));
 }
 
 // ---- 2. Start-up -----------------------------------------------------------------------------

@@ -1,9 +1,13 @@
 // The benchmark's floor page: the page's own HTML and CSS, with every control as the page shows
 // it after start-up, and no program. This script only puts in the controls' styles and the
-// picture the page drew (an image the document asked for at once), says that the page is
-// ready and, for the slider figure, answers a key on the slider with the DOM writes and the
-// canvas copy that the page made for the same step (recorded from the page by
+// picture the page drew (its pixels, which web/bench/bench.mjs writes in below), says that
+// the page is ready and, for the slider figure, answers a key on the slider with the DOM
+// writes and the canvas copy that the page made for the same step (recorded from the page by
 // web/bench/bench.mjs).
+
+// The picture: { width, height, runs }, runs being pairs of a count and the pixel (RGBA bytes
+// as one number) that many pixels in a row have.
+const PICTURE = null;
 
 let steps = [];
 let next = 0;
@@ -76,10 +80,14 @@ for (const element of document.querySelectorAll('[data-style]')) {
   element.removeAttribute('data-style');
 }
 
-// The picture as the page shows it at its first frame.
-const picture = new Image();
-picture.src = 'floor-picture.png';
-picture.decode().then(() => {
-  document.querySelector('canvas').getContext('2d', { alpha: false }).drawImage(picture, 0, 0);
-  document.documentElement.dataset.ready = 'true';
-});
+// The picture as the page shows it at its first frame, copied onto the canvas as the page
+// copies it.
+if (PICTURE) {
+  const { width, height, runs } = PICTURE;
+  const pixels = new Uint32Array(width * height);
+  for (let i = 0, at = 0; i < runs.length; at += runs[i], i += 2) pixels.fill(runs[i + 1], at, at + runs[i]);
+  const image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
+  document.querySelector('canvas').getContext('2d', { alpha: false }).putImageData(image, 0, 0);
+}
+
+document.documentElement.dataset.ready = 'true';
