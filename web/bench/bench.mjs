@@ -4,6 +4,7 @@
 //
 // Usage: node web/bench/bench.mjs [--quick] [size | start-up | slider]...
 //   --quick  a fifth of the runs and events: a look, not a verdict
+// `slider` gives two figures: the event alone, and the event with its next painted frame.
 //
 // The built site is read from build-web/site (or TARVELO_SITE); the floor page and a copy of
 // the site are written to build-web/bench (or TARVELO_BENCH_FOLDER) and served from there.
@@ -390,14 +391,14 @@ async function sliderFigure(browser, base) {
     }
   }
   // With the next painted frame: fewer cycles, since each event waits for a frame.
-  const framedRounds = count(6);
+  const framedRounds = count(10);
   await timeFramedCycle(real.page);  // untimed, as above
   await timeFramedCycle(floor.page);
   const programFramed = [];
   const baselineFramed = [];
   for (let r = 0; r < framedRounds; r++) {
     const order = r % 2 ? [[floor, baselineFramed], [real, programFramed]] : [[real, programFramed], [floor, baselineFramed]];
-    for (const [side, cycles] of order) cycles.push(mean(await timeFramedCycle(side.page)));
+    for (const [side, events] of order) events.push(...(await timeFramedCycle(side.page)));
   }
   const errors = [...real.errors, ...floor.errors];
   await real.context.close();
@@ -417,10 +418,14 @@ async function sliderFigure(browser, base) {
     `${us(m)} µs against ${us(mf)} (medians of ${rounds} cycles' means); one event's median ` +
     `${us(median(program))} µs (floor ${us(median(baseline))}), 99th percentile ` +
     `${us(percentile(program, 99))} µs (floor ${us(percentile(baseline, 99))}), ${program.length} events each`);
+  // An event with its frame takes milliseconds: the clock's steps do not matter, and the
+  // median of the events leaves out the frames that something else held up.
   const framed = median(programFramed);
   const framedFloor = median(baselineFramed);
   figure('the same event with its next painted frame', framed / framedFloor, 1.1, '<= 1.10',
-    `${us(framed)} µs against ${us(framedFloor)} (medians of ${framedRounds} cycles' means)`);
+    `median ${us(framed)} µs against ${us(framedFloor)}, 99th percentile ` +
+    `${us(percentile(programFramed, 99))} µs (floor ${us(percentile(baselineFramed, 99))}), ` +
+    `${programFramed.length} events each`);
 }
 
 // ---- Running ---------------------------------------------------------------------------------
