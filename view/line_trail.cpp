@@ -46,7 +46,8 @@ std::size_t LineTrail::Find(const Line& line, std::uint64_t hash) const {
   }
 }
 
-void LineTrail::Add(float x1, float y1, float x2, float y2, std::uint32_t colour) {
+LineTrail::Pending LineTrail::Prepare(float x1, float y1, float x2, float y2,
+                                      std::uint32_t colour) const {
   // The same two ends in one order, and no negative zero: equal lines have equal keys.
   x1 += 0.0f;
   y1 += 0.0f;
@@ -57,17 +58,23 @@ void LineTrail::Add(float x1, float y1, float x2, float y2, std::uint32_t colour
     std::swap(y1, y2);
   }
   const Line line{x1, y1, x2, y2, colour & 0xFFFFFFu};
+  const std::uint64_t hash = Hash(line);
+  if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  return {line, hash};
+}
+
+void LineTrail::Add(const Pending& pending) {
+  const Line& line = pending.line;
   if (2 * (Size() + 1) > slots_.size()) {
     slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
     Compact();
   }
-  const std::uint64_t hash = Hash(line);
-  const std::size_t slot = Find(line, hash);
+  const std::size_t slot = Find(line, pending.hash);
   if (slots_[slot] != 0) {
     lines_[(slots_[slot] & 0xFFFFFFFFu) - 1].colour = kGone;
     ++gone_;
   }
-  Fill(slot, hash, lines_.size());
+  Fill(slot, pending.hash, lines_.size());
   lines_.push_back(line);
   if (Size() > kMaxLines || (gone_ > 64 && 2 * gone_ > Size())) Compact();
 }

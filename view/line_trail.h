@@ -31,8 +31,21 @@ class LineTrail {
     std::uint32_t colour;
   };
 
+  // A line on its way in: its ends in the order the trail keeps them, and its hash.
+  struct Pending {
+    Line line;
+    std::uint64_t hash;
+  };
+
   // Adds the line as the latest drawn; its earlier drawing over the same ends is dropped.
-  void Add(float x1, float y1, float x2, float y2, std::uint32_t colour);
+  void Add(float x1, float y1, float x2, float y2, std::uint32_t colour) {
+    Add(Prepare(x1, y1, x2, y2, colour));
+  }
+  // The same in two steps: Prepare starts fetching the line's place in the index, so that
+  // work done before Add (drawing the line's pixels) hides the wait for memory, which in a
+  // long trail is a cache miss a new line.
+  Pending Prepare(float x1, float y1, float x2, float y2, std::uint32_t colour) const;
+  void Add(const Pending& pending);
   void Clear();
 
   // The kept lines, earliest first.

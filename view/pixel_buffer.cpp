@@ -164,8 +164,9 @@ PixelBuffer::PixelBuffer(int sideTwips, Colour background, double devicePixelRat
 
 void PixelBuffer::Line(float x1, float y1, float x2, float y2, Colour colour) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
-  trail_.Add(x1, y1, x2, y2, colour);
+  const LineTrail::Pending pending = trail_.Prepare(x1, y1, x2, y2, colour);
   Draw(x1, y1, x2, y2, Stored(colour));
+  trail_.Add(pending);
 }
 
 void PixelBuffer::Draw(float x1, float y1, float x2, float y2, std::uint32_t value) {
