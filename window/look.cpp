@@ -17,7 +17,6 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <QVariant>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,7 +34,6 @@ constexpr double kLayoutDpi = 96.0;
 constexpr double kFormPoints = 9.0;
 constexpr double kSmallestPoints = 7.0;
 constexpr double kPointStep = 0.5;
-constexpr char kFullPoints[] = "tarveloFullFontPoints";
 // The focus frame's width: two pixels in the highlight colour, one inside them.
 constexpr int kFrameWidth = 3;
 
@@ -247,8 +245,27 @@ QFont FormFont(const QFont& desktop, const QWidget* form) {
   return font;
 }
 
+namespace {
+
+// Each control's full font size, where one is set, until the control is destroyed. Looked up
+// each time a text is fitted, which a property by name costs a search of the control's
+// properties for.
+QHash<const QWidget*, double>& FullPoints() {
+  static auto* points = new QHash<const QWidget*, double>;
+  return *points;
+}
+
+}  // namespace
+
 void SetFullFontSize(QWidget* control, double points) {
-  control->setProperty(kFullPoints, points);
+  QHash<const QWidget*, double>& all = FullPoints();
+  const auto it = all.find(control);
+  if (it != all.end()) {
+    *it = points;
+    return;
+  }
+  all.insert(control, points);
+  QObject::connect(control, &QObject::destroyed, [control] { FullPoints().remove(control); });
 }
 
 void FitText(QWidget* control) {
@@ -264,7 +281,7 @@ void FitText(QWidget* control) {
                            std::max(0, box->height() - 1 - shown.bottom()));
     if (box->textMargins() != covered) box->setTextMargins(covered);
   }
-  const double set = control->property(kFullPoints).toDouble();
+  const double set = FullPoints().value(control, 0.0);
   const double full = set > 0 ? set : kFormPoints;
   QFont font = control->font();
   const auto fitsAt = [&](double points) {
