@@ -90,14 +90,29 @@ inEachBrowser('the end', (context) => {
   test('Exit in a window that a script opened closes that window', async () => {
     const face = await context.open();
     try {
-      const popup = new Promise((resolve) => face.page.once('popup', resolve));
-      await face.page.evaluate((url) => window.open(url, '_blank', 'popup'), context.url);
-      const window = await popup;
-      await window.waitForSelector('html[data-ready]', { timeout: 15000 });
-      const closed = new Promise((resolve) => window.once('close', resolve));
-      await window.click(byName('exit_BTN'));
-      const stays = new Promise((resolve) => setTimeout(() => resolve('stays open'), 10000));
-      assert.equal(await Promise.race([closed.then(() => 'closed'), stays]), 'closed');
+      // The window is followed from the page that opened it (it is of the same origin), not
+      // through the browser's report of a new page, which in Firefox now and then stays with
+      // the window's first empty document.
+      await face.page.evaluate((url) => {
+        window.opened = window.open(url, '_blank', 'popup');
+      }, context.url);
+      const ready = await face.page
+        .waitForFunction(() => window.opened.document.documentElement?.hasAttribute('data-ready'), {
+          timeout: 15000,
+        })
+        .then(
+          () => 'ready',
+          () => face.page.evaluate(() => `not ready: ${window.opened.location.href}, ` +
+            `"${window.opened.document.getElementById('loading')?.textContent}"`),
+        );
+      assert.equal(ready, 'ready');
+      await face.page.evaluate(() => {
+        window.opened.document.querySelector('[data-name="exit_BTN"]').click();
+      });
+      const closed = await face.page
+        .waitForFunction(() => window.opened.closed, { timeout: 10000 })
+        .then(() => 'closed', () => 'stays open');
+      assert.equal(closed, 'closed');
       // The page that opened it goes on.
       assert.deepEqual(await face.coefficients(), ['1', '1', '1', '1']);
     } finally {
