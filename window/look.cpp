@@ -245,29 +245,6 @@ QFont FormFont(const QFont& desktop, const QWidget* form) {
   return font;
 }
 
-namespace {
-
-// Each control's full font size, where one is set, until the control is destroyed. Looked up
-// each time a text is fitted, which a property by name costs a search of the control's
-// properties for.
-QHash<const QWidget*, double>& FullPoints() {
-  static auto* points = new QHash<const QWidget*, double>;
-  return *points;
-}
-
-}  // namespace
-
-void SetFullFontSize(QWidget* control, double points) {
-  QHash<const QWidget*, double>& all = FullPoints();
-  const auto it = all.find(control);
-  if (it != all.end()) {
-    *it = points;
-    return;
-  }
-  all.insert(control, points);
-  QObject::connect(control, &QObject::destroyed, [control] { FullPoints().remove(control); });
-}
-
 void FitText(QWidget* control) {
   // Scroll bars and the picture show no text.
   if (!qobject_cast<const QLineEdit*>(control) && !qobject_cast<const QAbstractButton*>(control) &&
@@ -281,7 +258,7 @@ void FitText(QWidget* control) {
                            std::max(0, box->height() - 1 - shown.bottom()));
     if (box->textMargins() != covered) box->setTextMargins(covered);
   }
-  const double set = FullPoints().value(control, 0.0);
+  const double set = FullFontSize(control);
   const double full = set > 0 ? set : kFormPoints;
   QFont font = control->font();
   const auto fitsAt = [&](double points) {

@@ -62,9 +62,6 @@ bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text);
 int TextAdvance(const QFontMetrics& metrics, const QFont& font, const QPaintDevice* device,
                 const QString& text);
 
-// The font size the program set for a control, in points; 0 for the form's default.
-void SetFullFontSize(QWidget* control, double points);
-
 // Sets the control's font to the largest size, up to the one the program set, at which its
 // text (caption, or a text box's text) fits the part of the control that shows: inside the
 // control and inside its parent. A text that fits nowhere above the smallest readable size

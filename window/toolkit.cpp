@@ -25,6 +25,7 @@ struct Kept {
   QRect twips;              // place and size in twips, as last set
   QRect shownTwips;         // what the controls in front leave showing, if kept
   int cursorAfterSet = -1;  // a text box's cursor position as setting its text left it
+  double fullPoints = 0;    // the font size the program set, in points; 0 for the default
 };
 
 // Kept per control, from the first time the layer keeps anything of it until it is
@@ -119,6 +120,14 @@ QRect ShownPixels(const QWidget* control) {
   const QPoint end(TwipsToPixels(twips.left() + twips.width()),
                    TwipsToPixels(twips.top() + twips.height()));
   return QRect(topLeft, end - QPoint(1, 1)).translated(-control->pos()) & control->rect();
+}
+
+void SetFullFontSize(QWidget* control, double points) {
+  Keep(control).fullPoints = points;
+}
+
+double FullFontSize(const QWidget* control) {
+  return KeptFor(control).fullPoints;
 }
 
 void SetFontSize(QWidget* control, std::int16_t points) {

@@ -41,6 +41,10 @@ QRect PlaceTwips(const QWidget* control);
 void KeepShownPart(QWidget* control, int left, int top, int width, int height);
 QRect ShownPixels(const QWidget* control);
 
+// The font size the program set for a control, in points; 0 for the form's default.
+void SetFullFontSize(QWidget* control, double points);
+double FullFontSize(const QWidget* control);
+
 // Sets the control's font size in points of the layout's density (96 dots per inch, as the
 // twips), whatever the screen's; a text that would not fit its control is set smaller.
 void SetFontSize(QWidget* control, std::int16_t points);

@@ -91,8 +91,8 @@ inEachBrowser('the end', (context) => {
     const face = await context.open();
     try {
       // The window is followed from the page that opened it (it is of the same origin), not
-      // through the browser's report of a new page, which in Firefox now and then stays with
-      // the window's first empty document.
+      // through puppeteer's page for the new window, which in Firefox now and then never saw
+      // the window's page get ready.
       await face.page.evaluate((url) => {
         window.opened = window.open(url, '_blank', 'popup');
       }, context.url);
@@ -106,9 +106,8 @@ inEachBrowser('the end', (context) => {
             `"${window.opened.document.getElementById('loading')?.textContent}"`),
         );
       assert.equal(ready, 'ready');
-      await face.page.evaluate(() => {
-        window.opened.document.querySelector('[data-name="exit_BTN"]').click();
-      });
+      await face.page.evaluate((exit) => window.opened.document.querySelector(exit).click(),
+        byName('exit_BTN'));
       const closed = await face.page
         .waitForFunction(() => window.opened.closed, { timeout: 10000 })
         .then(() => 'closed', () => 'stays open');
