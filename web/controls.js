@@ -68,7 +68,7 @@ export function buildControl(id) {
       box.type = 'checkbox';
       control.caption = document.createElement('span');
       element.append(box, control.caption);
-      box.addEventListener('change', () => act(() => core._tv_checks(id, box.checked ? 1 : 0)));
+      box.addEventListener('change', () => act(() => core.tv_checks(id, box.checked ? 1 : 0)));
       control.focusTarget = control.input = box;
       break;
     }
@@ -78,7 +78,7 @@ export function buildControl(id) {
       element.className = 'button';
       control.caption = document.createElement('span');
       element.append(control.caption);
-      element.addEventListener('click', () => act(() => core._tv_clicks(id)));
+      element.addEventListener('click', () => act(() => core.tv_clicks(id)));
       control.focusTarget = element;
       break;
     }
@@ -182,7 +182,7 @@ function showAccessible(control) {
 
 export function showChanges() {
   // The view is taken anew each time: showing the picture may grow the memory.
-  for (let at = core._tv_take_changes() >> 2; core.HEAP32[at] >= 0; at += 2) {
+  for (let at = core.tv_take_changes() >> 2; core.HEAP32[at] >= 0; at += 2) {
     show(controls[core.HEAP32[at]], core.HEAP32[at + 1]);
   }
 }

@@ -1,8 +1,7 @@
 // The form core (WebAssembly) as the page's modules see it: the module itself, the numbers
 // and texts it hands out by control id, and the selectors and change bits of its C API.
 
-import { loadCore as instantiateCore } from './load-core.js';
-import createTarveloCore from './tarvelo-core.js';
+import { loadCore } from './load-core.js';
 
 export const TWIPS_PER_PIXEL = 15;
 
@@ -26,14 +25,14 @@ export const EVERYTHING = 0xff;
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
-export let core;  // the WebAssembly module's exports, once loaded
+export let core;  // the core's functions and memory (load-core.js), once loaded
 
 // Loads the core from its compiled module (boot.js compiles it) and starts the form at a pixel
 // density; gives the number of controls. A failure says why (load-core.js), for boot.js to
 // tell the user.
 export async function startCore(compiled, devicePixelRatio) {
-  core = await instantiateCore(createTarveloCore, compiled);
-  return core._tv_start(devicePixelRatio);
+  core = await loadCore(compiled);
+  return core.tv_start(devicePixelRatio);
 }
 
 export function heap() {
@@ -41,8 +40,8 @@ export function heap() {
 }
 
 export function text(what, id = 0) {
-  const pointer = core._tv_text(what, id);
-  const length = core._tv_text_length();
+  const pointer = core.tv_text(what, id);
+  const length = core.tv_text_length();
   if (length === 0) return '';
   const bytes = heap();
   // A short text of ASCII alone (a number, most names) is read directly; the decoder, which
@@ -60,13 +59,13 @@ export function text(what, id = 0) {
 }
 
 export function number(what, id) {
-  return core._tv_number(what, id);
+  return core.tv_number(what, id);
 }
 
 // Hands the whole text of a box to the core as the user's edit.
 export function typeText(id, value) {
   const bytes = encoder.encode(value);
-  const pointer = core._tv_input(bytes.length);
+  const pointer = core.tv_input(bytes.length);
   heap().set(bytes, pointer);
-  core._tv_types(id);
+  core.tv_types(id);
 }

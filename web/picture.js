@@ -29,9 +29,9 @@ export function showPictureAt(control, scale, localScale) {
   const ratio = (window.devicePixelRatio || 1) * scale;
   const moved = control.localScale !== localScale;
   control.localScale = localScale;
-  if (ratio !== core._tv_device_pixel_ratio()) {
-    core._tv_set_device_pixel_ratio(ratio);
-    core._tv_take_changed(control.id);
+  if (ratio !== core.tv_device_pixel_ratio()) {
+    core.tv_set_device_pixel_ratio(ratio);
+    core.tv_take_changed(control.id);
     showPicture(control, true);
   } else if (moved) {
     showPicture(control, false);
@@ -39,11 +39,11 @@ export function showPictureAt(control, scale, localScale) {
 }
 
 export function showPicture(control, all) {
-  const width = core._tv_picture(0);
-  const height = core._tv_picture(1);
-  const ratio = core._tv_device_pixel_ratio();
+  const width = core.tv_picture(0);
+  const height = core.tv_picture(1);
+  const ratio = core.tv_device_pixel_ratio();
   const canvas = control.canvas;
-  const dirty = core._tv_take_dirty() >> 2;
+  const dirty = core.tv_take_dirty() >> 2;
   const ints = core.HEAP32;  // a new view after the memory grows
   let x = ints[dirty];
   let y = ints[dirty + 1];
@@ -71,7 +71,7 @@ export function showPicture(control, all) {
 function pictureImage(control, width, height) {
   // The pointer first: the core makes a picture's pixels when they are first asked for, and the
   // memory may grow for them, which detaches the buffer that was there before.
-  const pointer = core._tv_pixels();
+  const pointer = core.tv_pixels();
   const buffer = heap().buffer;
   const image = control.image;
   if (image && image.data.buffer === buffer && image.data.byteOffset === pointer &&

@@ -70,7 +70,7 @@ export function setOrientation(control, vertical) {
 }
 
 function scrollTo(control, value) {
-  act(() => core._tv_scrolls(control.id, value));
+  act(() => core.tv_scrolls(control.id, value));
 }
 
 function scrollKey(control, event) {

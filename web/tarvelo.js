@@ -24,7 +24,7 @@ let ended = false;
 function afterAct() {
   showChanges();
   if (text(Txt.message)) showMessage();
-  if (core._tv_unloaded()) end();
+  if (core.tv_unloaded()) end();
 }
 
 function onKeyDown(event) {
@@ -34,7 +34,7 @@ function onKeyDown(event) {
   if (!match) return;
   let taken = false;
   act(() => {
-    taken = core._tv_presses_access_key(match[1].charCodeAt(0)) !== 0;
+    taken = core.tv_presses_access_key(match[1].charCodeAt(0)) !== 0;
   });
   if (taken) event.preventDefault();
 }
@@ -82,7 +82,7 @@ function messageClosed() {
   const returnFocus = messageReturnFocus;
   messageReturnFocus = null;
   if (returnFocus && returnFocus.isConnected) returnFocus.focus();
-  core._tv_message_closed();
+  core.tv_message_closed();
   afterAct();
 }
 
@@ -114,25 +114,25 @@ export async function start(coreStarted) {
   const count = await coreStarted;
   formElement = document.getElementById('form');
   document.title = text(Txt.formCaption);
-  formElement.style.backgroundColor = cssColour(core._tv_form_back_color());
+  formElement.style.backgroundColor = cssColour(core.tv_form_back_color());
   watchActs({ isBlocked: () => messageOpen || ended, afterAct });
 
   for (let id = 0; id < count; id++) controls.push(buildControl(id));
   // Front to back as the core stacks them; in the document in reading order, so that Tab, a
   // screen reader and the eye go the same way.
-  for (let i = 0; i < count; i++) controls[core._tv_stacking(i)].element.style.zIndex = i + 1;
+  for (let i = 0; i < count; i++) controls[core.tv_stacking(i)].element.style.zIndex = i + 1;
   const descriptions = document.getElementById('descriptions');
   for (const control of controls) descriptions.append(control.description);
   // Every text box is fitted at the end, all with one look at the page's layout.
   waitFitting();
   // Laid out while hidden, and without measuring the page, so that the page is laid out once
   // (when the focus is set, below) and the picture drawn once, at the size it shows.
-  const size = [core._tv_outer(0) / TWIPS_PER_PIXEL, core._tv_outer(1) / TWIPS_PER_PIXEL];
+  const size = [core.tv_outer(0) / TWIPS_PER_PIXEL, core.tv_outer(1) / TWIPS_PER_PIXEL];
   arrange(controls, formElement, document.getElementById('stage'), size);
   layOut(true);
   watchLayout();
   for (const control of controls) {
-    core._tv_take_changed(control.id);
+    core.tv_take_changed(control.id);
     show(control, EVERYTHING);
   }
   const picture = controls[0];

@@ -34,7 +34,7 @@ const TEXTS = {
 const file = (stem, extension) => new RegExp(`/${stem}(\\.[0-9a-f]{16})?\\.${extension}$`);
 const FILES = {
   'the page script': file('tarvelo', 'js'),
-  'the core loader': file('tarvelo-core', 'js'),
+  'the core loader': file('load-core', 'js'),
   'the core': file('tarvelo-core', 'wasm'),
   'the style sheet': file('tarvelo', 'css'),
   'the start-up script': file('boot', 'js'),
