@@ -38,6 +38,16 @@ inline constexpr int kDrawingAreaSide = 7000;  // GB, twips
 // centre of the square. Coordinates are floored to whole twips.
 Point2 Proj3D(const Projection& view, Point3 p, double areaWidth);
 
+// The cosines and sines of a view's axis directions, worked out once for many points.
+struct Directions {
+  double cosX, cosY, cosZ;
+  double sinX, sinY, sinZ;
+};
+Directions DirectionsOf(const Projection& view);
+
+// The same point as Proj3D(view, p, areaWidth), with `d` = DirectionsOf(view).
+Point2 Proj3D(const Projection& view, const Directions& d, Point3 p, double areaWidth);
+
 // The bound test: x from 0 to GB inclusive, y from 0 to GB - 1, for both ends. NaN fails.
 bool InsideDrawingArea(const Segment2& s, int GB);
 

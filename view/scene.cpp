@@ -9,25 +9,36 @@ bool Line2D(LineSurface& surface, const Segment2& g, int GB, Colour colour) {
   return true;
 }
 
-bool Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
-            Colour colour) {
-  const Segment2 g{Proj3D(view, from, areaWidth), Proj3D(view, to, areaWidth)};
+namespace {
+
+bool Line3D(LineSurface& surface, const Projection& view, const Directions& d, Point3 from,
+            Point3 to, double areaWidth, Colour colour) {
+  const Segment2 g{Proj3D(view, d, from, areaWidth), Proj3D(view, d, to, areaWidth)};
   return Line2D(surface, g, view.GB, colour);
 }
 
+}  // namespace
+
+bool Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
+            Colour colour) {
+  return Line3D(surface, view, DirectionsOf(view), from, to, areaWidth, colour);
+}
+
+// The view's directions are worked out once for the scene's twelve points.
 SceneDrawn DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p,
                      double areaWidth, Colour lineColour) {
-  Line3D(surface, view, {-1, 0, 0}, {1, 0, 0}, 1, kWhite);
-  Line3D(surface, view, {0, -1, 0}, {0, 1, 0}, 1, kWhite);
-  Line3D(surface, view, {0, 0, -1}, {0, 0, 1}, 1, kWhite);
+  const Directions d = DirectionsOf(view);
+  Line3D(surface, view, d, {-1, 0, 0}, {1, 0, 0}, 1, kWhite);
+  Line3D(surface, view, d, {0, -1, 0}, {0, 1, 0}, 1, kWhite);
+  Line3D(surface, view, d, {0, 0, -1}, {0, 0, 1}, 1, kWhite);
 
   const Point3 a{p.alpha, 0, 0};
   const Point3 b{0, p.beta, 0};
   const Point3 c{0, 0, p.gamma};
   SceneDrawn drawn{p, areaWidth, {}};
-  drawn.edges[0] = Line3D(surface, view, a, b, areaWidth, lineColour);
-  drawn.edges[1] = Line3D(surface, view, b, c, areaWidth, lineColour);
-  drawn.edges[2] = Line3D(surface, view, c, a, areaWidth, lineColour);
+  drawn.edges[0] = Line3D(surface, view, d, a, b, areaWidth, lineColour);
+  drawn.edges[1] = Line3D(surface, view, d, b, c, areaWidth, lineColour);
+  drawn.edges[2] = Line3D(surface, view, d, c, a, areaWidth, lineColour);
   return drawn;
 }
 
