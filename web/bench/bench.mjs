@@ -18,6 +18,8 @@ import { launch, siteFolder } from '../test/face.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const benchFolder = process.env.TARVELO_BENCH_FOLDER ?? resolve(here, '../../build-web/bench');
+// The floor's line drawing (web/bench/floor_lines.cpp), built with the page's core.
+const floorLines = process.env.TARVELO_FLOOR_LINES ?? resolve(here, '../../build-web/core/web/floor-lines.wasm');
 
 const allFigures = ['size', 'start-up', 'slider'];
 let effort = 1;
@@ -155,7 +157,8 @@ async function makeFloor(browser, url) {
         copyAll[i].setAttribute('data-style', style);
       }
     }
-    // The floor loads no WebAssembly and no core: the page's early fetches of them go too.
+    // The floor loads no core (the slider figure's line drawing comes after start-up): the
+    // page's early fetches of it go too.
     for (const link of copy.querySelectorAll('link[rel="modulepreload"], link[rel="preload"]')) link.remove();
     const script = copy.querySelector('script[type="module"]');
     if (!script) throw new Error('the page has no script to replace');
@@ -183,6 +186,7 @@ async function makeFloor(browser, url) {
   if (!floorScript.includes('const PICTURE = null;')) throw new Error('floor.js has no place for the picture');
   writeFileSync(join(benchFolder, 'floor.js'), floorScript.replace('const PICTURE = null;', `const PICTURE = ${JSON.stringify(picture)};`));
   writeFileSync(join(benchFolder, 'floor.html'), html);
+  copyFileSync(floorLines, join(benchFolder, 'floor-lines.wasm'));
 }
 
 // ---- 2. Start-up -----------------------------------------------------------------------------
@@ -242,6 +246,12 @@ async function startUpFigure(browser, base) {
 }
 
 // ---- 3. Slider event -------------------------------------------------------------------------
+//
+// The page: a key on the slider, its whole act (the core's handler, the DOM writes, the copy
+// of the picture's changed rectangle). The floor: for the same step, the DOM writes the page
+// made that change something, the step's lines drawn by the program's own line drawing into a
+// picture of the same size (floor-lines.wasm), and the same rectangle copied; both canvases
+// are checked to show the same pixels before and after the timed events.
 
 // One cycle of the plan: the slider up by one from LOW to HIGH and back.
 const plan = [
@@ -363,6 +373,19 @@ function timeFramedCycle(page) {
   }), SLIDER, plan);
 }
 
+// The floor shows what the page shows: both canvases hold the same pixels.
+async function samePicture(page, floor, when) {
+  const digest = (p) => p.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let hash = 2166136261;
+    for (const byte of data) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+    return `${canvas.width}x${canvas.height} ${hash}`;
+  });
+  const [shown, floorShown] = [await digest(page), await digest(floor)];
+  if (shown !== floorShown) throw new Error(`the floor's picture is not the page's ${when} (${floorShown} against ${shown})`);
+}
+
 async function sliderFigure(browser, base) {
   const { floorPlan, all, kept, steps } = await recordPlan(browser, base);
   const real = await openPage(browser, base);
@@ -370,7 +393,9 @@ async function sliderFigure(browser, base) {
   const isolated = await real.page.evaluate(() => crossOriginIsolated);
   if (!isolated) console.log('note: the page is not isolated; its clock counts in steps of 100 µs');
   await moveToStart(real.page);
-  await floor.page.evaluate((p) => window.floorPlan(p), floorPlan);
+  await floor.page.evaluate((p, drawing) => window.floorPlan(p, drawing), floorPlan,
+    { url: 'floor-lines.wasm', ratio: VIEWPORT.deviceScaleFactor, low: LOW, high: HIGH });
+  await samePicture(real.page, floor.page, 'at the plan\'s start');
 
   const rounds = count(40);
   await timeCycles(real.page, 2);  // untimed: the engine settles on both sides
@@ -400,6 +425,7 @@ async function sliderFigure(browser, base) {
     const order = r % 2 ? [[floor, baselineFramed], [real, programFramed]] : [[real, programFramed], [floor, baselineFramed]];
     for (const [side, events] of order) events.push(...(await timeFramedCycle(side.page)));
   }
+  await samePicture(real.page, floor.page, 'after the timed events');
   const errors = [...real.errors, ...floor.errors];
   await real.context.close();
   await floor.context.close();
@@ -432,6 +458,10 @@ async function sliderFigure(browser, base) {
 
 if (!existsSync(join(siteFolder, 'index.html'))) {
   console.error(`bench: no site in ${siteFolder}; build it with scripts/web.sh --build-only`);
+  process.exit(2);
+}
+if (figuresToRun.includes('slider') && !existsSync(floorLines)) {
+  console.error(`bench: no ${floorLines}; build it with scripts/web.sh --build-only`);
   process.exit(2);
 }
 
