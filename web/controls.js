@@ -4,8 +4,7 @@
 import { act } from './acts.js';
 import { Changed, Kind, Num, TWIPS_PER_PIXEL, Txt, core, number, text, typeText } from './core.js';
 import {
-  cssColour, hidden, removeAttributeIfPresent, setAttributeIfChanged, setTextIfChanged, showCaption,
-  textColourOn,
+  cssColour, hidden, removeAttributeIfPresent, setAttributeIfChanged, showCaption, textColourOn,
 } from './dom.js';
 import { fitText, showStart } from './fit_text.js';
 import { buildPicture, showPicture } from './picture.js';
@@ -107,7 +106,8 @@ export function show(control, changed) {
     s.setProperty('--width', px(number(Num.width, id)));
     s.setProperty('--height', px(number(Num.height, id)));
   }
-  if (changed & Changed.font) {
+  // A text box's type is the fitting's (fit_text.js), which follows its size.
+  if ((changed & Changed.font) && kind !== Kind.textBox) {
     const points = number(Num.fontSize, id);
     element.style.fontSize = points > 0 ? `${points}pt` : '';
   }
@@ -173,7 +173,11 @@ function showAccessible(control) {
   }
   if (name) setAttributeIfChanged(target, 'aria-label', name);
   else removeAttributeIfPresent(target, 'aria-label');
-  setTextIfChanged(control.description, description);
+  // The description's element is written here alone: what was last written is what it holds.
+  if (control.descriptionShown !== description) {
+    control.description.textContent = description;
+    control.descriptionShown = description;
+  }
   // Told after every redraw, also when it says the same as before.
   if (kind === Kind.picture && control.shownOnce) control.live.textContent = description;
   if (description) setAttributeIfChanged(target, 'aria-describedby', control.description.id);

@@ -15,10 +15,6 @@ export function setStyleIfChanged(style, property, value) {
   if (style[property] !== value) style[property] = value;
 }
 
-export function setTextIfChanged(element, value) {
-  if (element.textContent !== value) element.textContent = value;
-}
-
 // A span that only a screen reader reads.
 export function hidden(className = 'sr') {
   const span = document.createElement('span');

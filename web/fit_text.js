@@ -85,24 +85,33 @@ function readRoom(control) {
 // Each character's advance and the height of its glyph above and below the baseline, in a
 // family at 100 points, measured once: a number's width is the sum of its characters'
 // advances (the digits and signs of a number do not kern), so most texts need no measuring.
-const glyphs = new Map();  // family: character: its glyph
+// Per family, the ASCII characters by their code, the others by the character.
+const glyphs = new Map();  // family: { ascii: [glyph by code], others: Map(character: glyph) }
 let measuredFamily;        // the family the measuring context is set to
 
-function glyph(family, character) {
+function glyphsOf(family) {
   let ofFamily = glyphs.get(family);
   if (!ofFamily) {
-    ofFamily = new Map();
+    ofFamily = { ascii: new Array(128).fill(null), others: new Map() };
     glyphs.set(family, ofFamily);
   }
-  let found = ofFamily.get(character);
+  return ofFamily;
+}
+
+function measureGlyph(family, character) {
+  if (measuredFamily !== family) {
+    measure.font = `100pt ${family}`;
+    measuredFamily = family;
+  }
+  const m = measure.measureText(character);
+  return { advance: m.width, ascent: m.actualBoundingBoxAscent, descent: m.actualBoundingBoxDescent };
+}
+
+function glyph(family, ofFamily, character) {
+  let found = ofFamily.others.get(character);
   if (!found) {
-    if (measuredFamily !== family) {
-      measure.font = `100pt ${family}`;
-      measuredFamily = family;
-    }
-    const m = measure.measureText(character);
-    found = { advance: m.width, ascent: m.actualBoundingBoxAscent, descent: m.actualBoundingBoxDescent };
-    ofFamily.set(character, found);
+    found = measureGlyph(family, character);
+    ofFamily.others.set(character, found);
   }
   return found;
 }
@@ -153,11 +162,24 @@ function fit(control) {
   const { width, height, full, smallest, family } = control.room;
   // The text's width and its glyphs' own height (the line's leading may fall outside what
   // shows) at 100 points; both grow with the size.
+  const text = value || '0';
+  const ofFamily = glyphsOf(family);
+  const { ascii } = ofFamily;
   let advance = 0;
   let ascent = 0;
   let descent = 0;
-  for (const character of value || '0') {
-    const g = glyph(family, character);
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    let g;
+    if (code < 128) {
+      g = ascii[code];
+      if (g === null) g = ascii[code] = measureGlyph(family, text[i]);
+    } else {
+      // A whole character, a pair of surrogates included.
+      const character = String.fromCodePoint(text.codePointAt(i));
+      i += character.length - 1;
+      g = glyph(family, ofFamily, character);
+    }
     advance += g.advance;
     ascent = Math.max(ascent, g.ascent);
     descent = Math.max(descent, g.descent);
@@ -168,8 +190,12 @@ function fit(control) {
   const least = Math.min(smallest, full);
   control.tooLong = points < least;
   if (control.tooLong) points = least;
-  const size = `${points}pt`;
-  if (element.style.fontSize !== size) element.style.fontSize = size;
+  // A text box's type is written here alone, so what was last written is what the style holds
+  // (reading the style back costs more than the rest of the fitting).
+  if (control.fontPoints !== points) {
+    element.style.fontSize = `${points}pt`;
+    control.fontPoints = points;
+  }
   // Even at the smallest size the text runs past the box: its start shows, as the window
   // shows it, but where the user is typing in it.
   if (control.tooLong && document.activeElement !== element) showStart(element);

@@ -3,7 +3,6 @@
 // device pixel and so is drawn unscaled.
 
 import { core, heap } from './core.js';
-import { setStyleIfChanged } from './dom.js';
 
 export function buildPicture(control) {
   const element = document.createElement('div');
@@ -54,9 +53,16 @@ export function showPicture(control, all) {
     canvas.height = height;
     all = true;
   }
-  // Its size in the layout's CSS pixels: as many device pixels as the canvas has.
-  setStyleIfChanged(canvas.style, 'width', `${(width * control.localScale) / ratio}px`);
-  setStyleIfChanged(canvas.style, 'height', `${(height * control.localScale) / ratio}px`);
+  // Its size in the layout's CSS pixels: as many device pixels as the canvas has. Written here
+  // alone, so what was last written is what the style holds (reading it back costs more).
+  const cssWidth = (width * control.localScale) / ratio;
+  const cssHeight = (height * control.localScale) / ratio;
+  if (control.cssWidth !== cssWidth || control.cssHeight !== cssHeight) {
+    canvas.style.width = `${cssWidth}px`;
+    canvas.style.height = `${cssHeight}px`;
+    control.cssWidth = cssWidth;
+    control.cssHeight = cssHeight;
+  }
   if (all) {
     x = y = 0;
     w = width;
