@@ -63,10 +63,11 @@ function systemCalls(core) {
   };
 }
 
-// `compiled`: a promise of the core's WebAssembly.Module. Gives the core: the functions of its
-// API under their own names, and views of its memory (HEAPU8, HEAP32), made again whenever the
-// memory grows (the former ones are then detached).
-export async function loadCore(compiled) {
+// `compiled`: a promise of the core's WebAssembly.Module; `api`: the functions to take from it
+// (the core's C API; the benchmark's floor loads its line drawing with its own). Gives the
+// core: those functions under their own names, and views of its memory (HEAPU8, HEAP32), made
+// again whenever the memory grows (the former ones are then detached).
+export async function loadCore(compiled, api = API) {
   const module = await compiled;  // its failure carries its reason already
   const core = {};
   let memory;
@@ -82,7 +83,7 @@ export async function loadCore(compiled) {
   try {
     // A LinkError is a core of another build than this page.
     exports = (await WebAssembly.instantiate(module, imports)).exports;
-    const missing = ['_initialize', ...API].filter((name) => typeof exports[name] !== 'function');
+    const missing = ['_initialize', ...api].filter((name) => typeof exports[name] !== 'function');
     if (!(exports.memory instanceof WebAssembly.Memory) || missing.length) {
       throw new Error(`the core has no ${missing.join(', ') || 'memory'}`);
     }
@@ -91,7 +92,7 @@ export async function loadCore(compiled) {
   }
   memory = exports.memory;
   view();
-  for (const name of API) core[name] = exports[name];
+  for (const name of api) core[name] = exports[name];
   try {
     exports._initialize();  // the C++ library's and the program's static objects
   } catch (error) {

@@ -394,7 +394,13 @@ async function sliderFigure(browser, base) {
   if (!isolated) console.log('note: the page is not isolated; its clock counts in steps of 100 µs');
   await moveToStart(real.page);
   await floor.page.evaluate((p, drawing) => window.floorPlan(p, drawing), floorPlan,
-    { url: 'floor-lines.wasm', ratio: VIEWPORT.deviceScaleFactor, low: LOW, high: HIGH });
+    {
+      url: 'floor-lines.wasm',
+      loader: `./${readdirSync(benchFolder).find((name) => /^load-core\.[0-9a-f]+\.js$/.test(name))}`,
+      ratio: VIEWPORT.deviceScaleFactor,
+      low: LOW,
+      high: HIGH,
+    });
   await samePicture(real.page, floor.page, 'at the plan\'s start');
 
   const rounds = count(40);

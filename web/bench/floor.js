@@ -24,58 +24,29 @@ function resolve([id, ...path]) {
   return element;
 }
 
-// What the line drawing's C library may ask of its host: it writes nothing and reads no
-// environment.
-function hostFor(memory) {
-  const view = () => new DataView(memory().buffer);
-  return {
-    env: { emscripten_notify_memory_growth: () => {} },
-    wasi_snapshot_preview1: {
-      fd_write: (fd, iovs, count, written) => {
-        let bytes = 0;
-        for (let i = 0; i < count; i++) bytes += view().getUint32(iovs + 8 * i + 4, true);
-        view().setUint32(written, bytes, true);
-        return 0;
-      },
-      fd_seek: () => 70,
-      fd_close: () => 0,
-      environ_sizes_get: (count, size) => {
-        view().setUint32(count, 0, true);
-        view().setUint32(size, 0, true);
-        return 0;
-      },
-      environ_get: () => 0,
-      proc_exit: (code) => {
-        throw new Error(`floor: the line drawing exited with ${code}`);
-      },
-    },
-  };
-}
-
 function pictureImage() {
-  const { memory } = lines;
-  if (!image || image.data.buffer !== memory.buffer) {
+  const { buffer } = lines.HEAPU8;
+  if (!image || image.data.buffer !== buffer) {
     const width = lines.fl_width();
     const height = lines.fl_height();
-    image = new ImageData(new Uint8ClampedArray(memory.buffer, lines.fl_pixels(), width * height * 4), width, height);
+    image = new ImageData(new Uint8ClampedArray(buffer, lines.fl_pixels(), width * height * 4), width, height);
   }
   return image;
 }
 
 // plan: one list of writes a step, each [target, kind, name, value]; kind "put" copies the
 // rectangle value = [x, y, width, height] of the floor's picture. drawing: where the line
-// drawing is, the page's pixel density and the plan's slider positions, low and high.
+// drawing and the page's core loader are, the page's pixel density and the plan's slider
+// positions, low and high.
 window.floorPlan = async (plan, drawing) => {
   steps = plan.map((writes) =>
     writes.map(([target, kind, name, value]) => [resolve(target), kind, name, value]));
   next = 0;
   const canvas = document.querySelector('canvas');
   context = canvas.getContext('2d', { alpha: false });
-  let exports;
-  const { instance } = await WebAssembly.instantiateStreaming(fetch(drawing.url), hostFor(() => exports.memory));
-  exports = instance.exports;
-  lines = exports;
-  lines._initialize();
+  const { loadCore } = await import(drawing.loader);
+  lines = await loadCore(WebAssembly.compileStreaming(fetch(drawing.url)),
+    ['fl_prepare', 'fl_width', 'fl_height', 'fl_pixels', 'fl_step']);
   const count = lines.fl_prepare(drawing.ratio, drawing.low, drawing.high);
   if (count !== steps.length) throw new Error(`floor: ${count} steps of lines for ${steps.length} steps of writes`);
   if (lines.fl_width() !== canvas.width || lines.fl_height() !== canvas.height) {
