@@ -37,6 +37,7 @@ const count = (full) => Math.max(3, Math.round(full * effort));
 
 const VIEWPORT = { width: 1000, height: 700, deviceScaleFactor: 1 };
 const SLIDER = 'ABC_HSB(1)';
+const SETTLING_CYCLES = 40;  // of the slider plan, before any is timed (sliderFigure)
 const LOW = 103;   // as the desktop benchmark: b from 1.2563 to 29.899, every triangle whole
 const HIGH = 160;
 
@@ -404,8 +405,11 @@ async function sliderFigure(browser, base) {
   await samePicture(real.page, floor.page, 'at the plan\'s start');
 
   const rounds = count(40);
-  await timeCycles(real.page, 2);  // untimed: the engine settles on both sides
-  await timeCycles(floor.page, 2);
+  // Untimed: the engine settles on both sides. Chromium runs a WebAssembly function at its
+  // baseline tier until it has run for a while, the core's handlers for some 3,500 steps (2 to
+  // 4 times slower until then), so both sides run that many steps first, at any effort.
+  await timeCycles(real.page, SETTLING_CYCLES);
+  await timeCycles(floor.page, SETTLING_CYCLES);
   const program = [];
   const baseline = [];
   const programCycles = [];
