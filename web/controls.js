@@ -124,26 +124,27 @@ export function show(control, changed) {
       control.shown.textContent = caption;
     }
   }
+  let value;  // a text box's text, where it was told
   if ((changed & Changed.text) && kind === Kind.textBox) {
-    const value = text(Txt.text, id);
+    value = text(Txt.text, id);
     if (element.value !== value) element.value = value;
     // A text the program selected (the 1 the scale field puts back) is replaced by what the
     // user types next.
     if (number(Num.textSelected, id)) element.setSelectionRange(0, value.length);
   }
   if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
-    fitText(control, (changed & (Changed.place | Changed.font)) !== 0);
+    fitText(control, (changed & (Changed.place | Changed.font)) !== 0, value);
   }
-  if (changed & Changed.value) {
-    if (kind === Kind.hScroll || kind === Kind.vScroll) {
-      const value = number(Num.value, id);
+  if ((changed & (Changed.value | Changed.range)) && (kind === Kind.hScroll || kind === Kind.vScroll)) {
+    const position = number(Num.value, id);
+    if (changed & Changed.range) {
       setAttributeIfChanged(element, 'aria-valuemin', number(Num.min, id));
       setAttributeIfChanged(element, 'aria-valuemax', number(Num.max, id));
-      setAttributeIfChanged(element, 'aria-valuenow', value);
-      if (!control.drag) placeThumb(control, value);
-    } else if (kind === Kind.checkBox) {
-      control.input.checked = number(Num.value, id) === 1;
     }
+    setAttributeIfChanged(element, 'aria-valuenow', position);
+    if (!control.drag) placeThumb(control, position);
+  } else if ((changed & Changed.value) && kind === Kind.checkBox) {
+    control.input.checked = number(Num.value, id) === 1;
   }
   if (changed & Changed.backColor) {
     const colour = number(Num.backColor, id);
@@ -152,27 +153,33 @@ export function show(control, changed) {
       element.style.color = textColourOn(colour);
     }
   }
-  if (changed & (Changed.accessible | Changed.caption)) showAccessible(control);
+  if (changed & (Changed.name | Changed.description | Changed.valueText | Changed.caption)) {
+    showAccessible(control, changed);
+  }
   if ((changed & Changed.picture) && kind === Kind.picture) showPicture(control, false);
 }
 
 // The accessible name and description: a control that shows its caption has that as its
 // name; a label says its name, or else its description, or else its caption. A slider says
 // what its position stands for ("-0.2513", "red 255"), not the bare position.
-function showAccessible(control) {
+function showAccessible(control, changed) {
   const { id, kind } = control;
-  const name = text(Txt.accessibleName, id);
-  const description = text(Txt.accessibleDescription, id);
   if (kind === Kind.label) {
-    control.spoken.textContent = name || description || text(Txt.caption, id);
+    control.spoken.textContent = text(Txt.accessibleName, id) ||
+      text(Txt.accessibleDescription, id) || text(Txt.caption, id);
     return;
   }
   const target = control.focusTarget;
-  if (kind === Kind.hScroll || kind === Kind.vScroll) {
+  if ((changed & Changed.valueText) && (kind === Kind.hScroll || kind === Kind.vScroll)) {
     setAttributeIfChanged(target, 'aria-valuetext', text(Txt.valueText, id));
   }
-  if (name) setAttributeIfChanged(target, 'aria-label', name);
-  else removeAttributeIfPresent(target, 'aria-label');
+  if (changed & Changed.name) {
+    const name = text(Txt.accessibleName, id);
+    if (name) setAttributeIfChanged(target, 'aria-label', name);
+    else removeAttributeIfPresent(target, 'aria-label');
+  }
+  if (!(changed & Changed.description)) return;
+  const description = text(Txt.accessibleDescription, id);
   // The description's element is written here alone: what was last written is what it holds.
   if (control.descriptionShown !== description) {
     control.description.textContent = description;

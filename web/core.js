@@ -16,11 +16,13 @@ export const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
   formCaption: 6, valueText: 7,
 };
+// What the core tells of a control after an act: only what differs from what it told before
+// (a text box's text written again as it stood is not told), the accessible texts and a
+// scroll bar's range one by one.
 export const Changed = {
   place: 1 << 0, font: 1 << 1, caption: 1 << 2, text: 1 << 3, value: 1 << 4, backColor: 1 << 5,
-  accessible: 1 << 6, picture: 1 << 7,
+  picture: 1 << 7, name: 1 << 8, description: 1 << 9, valueText: 1 << 10, range: 1 << 11,
 };
-export const EVERYTHING = 0xff;
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();

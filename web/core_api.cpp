@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,10 +17,84 @@ namespace {
 using tarvelo::form::Control;
 using tarvelo::form::Form1;
 using tarvelo::form::Id;
+using tarvelo::form::Kind;
 
 std::unique_ptr<Form1> form;
 std::string_view lastText;  // the text handed out last
 std::string input;          // the text being handed in
+
+// The page is told a change of a control only where what it shows differs from what it was
+// told last: a text box's text that the program wrote again as it stood (or as the user typed
+// it) is not told, and the accessible texts and a scroll bar's range and value are told one by
+// one. The form's own change bits stand for a text box's text, a scroll bar's value or range
+// and the accessible texts as a whole; the page's own bits (below) split them.
+enum Told : unsigned {
+  kToldName = 1u << 8,         // the accessible name
+  kToldDescription = 1u << 9,  // the accessible description; the picture's at every redraw
+  kToldValueText = 1u << 10,   // what a scroll bar's position stands for
+  kToldRange = 1u << 11,       // a scroll bar's Min and Max
+  kToldEverything = (1u << 12) - 1,
+};
+static_assert(unsigned{tarvelo::form::kChangedPicture} < unsigned{kToldName},
+              "the page's bits follow the form's");
+
+// What the page was told last of each control.
+struct Shown {
+  std::string text;
+  std::string accessibleName;
+  std::string accessibleDescription;
+  std::string valueText;
+  std::int16_t min = 0, max = 0, value = 0;
+};
+std::array<Shown, tarvelo::form::kControlCount> shown;
+
+bool IsScrollBar(Kind kind) {
+  return kind == Kind::kHScrollBar || kind == Kind::kVScrollBar;
+}
+
+// `bits`: the form's change bits of the control; gives the bits to tell the page, and takes
+// what they tell as shown.
+unsigned Tell(int id, unsigned bits) {
+  using namespace tarvelo::form;
+  const Control& c = (*form)[static_cast<Id>(id)];
+  Shown& s = shown[static_cast<std::size_t>(id)];
+  if (bits & kChangedText) {
+    // A text the program selected is told again: the page selects it.
+    if (c.text == s.text && !c.textSelected)
+      bits &= ~kChangedText;
+    else
+      s.text = c.text;
+  }
+  if (bits & kChangedAccessible) {
+    bits &= ~kChangedAccessible;
+    if (c.accessibleName != s.accessibleName) {
+      bits |= kToldName;
+      s.accessibleName = c.accessibleName;
+    }
+    // A redraw is told to a screen reader also when it reads as the one before.
+    if (id == kPicture1 || c.accessibleDescription != s.accessibleDescription) {
+      bits |= kToldDescription;
+      s.accessibleDescription = c.accessibleDescription;
+    }
+    if (c.valueText != s.valueText) {
+      bits |= kToldValueText;
+      s.valueText = c.valueText;
+    }
+  }
+  if ((bits & kChangedValue) && IsScrollBar(c.kind)) {
+    bits &= ~kChangedValue;
+    if (c.min != s.min || c.max != s.max) {
+      bits |= kToldRange;
+      s.min = c.min;
+      s.max = c.max;
+    }
+    if (c.value != s.value) {
+      bits |= kChangedValue;
+      s.value = c.value;
+    }
+  }
+  return bits;
+}
 
 bool Valid(int id) {
   return id >= 0 && id < tarvelo::form::kControlCount;
@@ -180,18 +255,30 @@ EMSCRIPTEN_KEEPALIVE int tv_stacking(int i) {
   return Form1::StackingOrder()[static_cast<std::size_t>(i)];
 }
 
+// The bits to tell of one control's changes (Told), then forgets them.
 EMSCRIPTEN_KEEPALIVE unsigned tv_take_changed(int id) {
-  return Valid(id) ? form->TakeChanged(static_cast<Id>(id)) : 0u;
+  return Valid(id) ? Tell(id, form->TakeChanged(static_cast<Id>(id))) : 0u;
 }
 
-// Every control that changed since the last call, as pairs of its id and its Changed bits,
-// then forgets them: a place that stays valid, ended by an id of -1. One call after an act,
-// where most controls did not change.
+// For a control that the page shows whole: every bit, its changes forgotten and all it holds
+// taken as shown.
+EMSCRIPTEN_KEEPALIVE unsigned tv_take_everything(int id) {
+  if (!Valid(id)) return 0u;
+  form->TakeChanged(static_cast<Id>(id));
+  shown[static_cast<std::size_t>(id)] = {};
+  Tell(id, tarvelo::form::kChangedText | tarvelo::form::kChangedAccessible |
+               tarvelo::form::kChangedValue);
+  return kToldEverything;
+}
+
+// Every control with a change to tell since the last call, as pairs of its id and the bits to
+// tell (Told), then forgets them: a place that stays valid, ended by an id of -1. One call
+// after an act, where most controls did not change.
 EMSCRIPTEN_KEEPALIVE const int* tv_take_changes() {
   static int changes[2 * tarvelo::form::kControlCount + 1];
   int n = 0;
   for (int id = 0; id < tarvelo::form::kControlCount; ++id) {
-    const unsigned bits = form->TakeChanged(static_cast<Id>(id));
+    const unsigned bits = Tell(id, form->TakeChanged(static_cast<Id>(id)));
     if (bits != 0) {
       changes[n++] = id;
       changes[n++] = static_cast<int>(bits);
@@ -203,7 +290,9 @@ EMSCRIPTEN_KEEPALIVE const int* tv_take_changes() {
 
 // The user's acts.
 EMSCRIPTEN_KEEPALIVE void tv_types(int id) {
-  if (Valid(id)) form->UserTypes(static_cast<Id>(id), input);
+  if (!Valid(id)) return;
+  shown[static_cast<std::size_t>(id)].text = input;  // the box shows what the user typed
+  form->UserTypes(static_cast<Id>(id), input);
 }
 EMSCRIPTEN_KEEPALIVE void tv_scrolls(int id, int value) {
   if (Valid(id)) form->UserScrolls(static_cast<Id>(id), value);

@@ -137,11 +137,12 @@ export function fitWaiting() {
   const measured = [...boxes].filter((control) => placed.has(control) || !control.room);
   for (const control of measured) setBands(control);
   for (const control of measured) readRoom(control);
-  for (const control of boxes) fit(control);
+  for (const control of boxes) fit(control, control.element.value);
 }
 
-// `placed`: the box's place, type or layout changed, so its room is measured again.
-export function fitText(control, placed) {
+// `placed`: the box's place, type or layout changed, so its room is measured again. `value`:
+// the text just written into the box, where there is one (the box holds it).
+export function fitText(control, placed, value) {
   if (waits > 0) {
     waiting.add(control);
     if (placed) waitingPlaced.add(control);
@@ -151,12 +152,11 @@ export function fitText(control, placed) {
     setBands(control);
     readRoom(control);
   }
-  fit(control);
+  fit(control, value ?? control.element.value);
 }
 
-function fit(control) {
+function fit(control, value) {
   const { element } = control;
-  const value = element.value;
   if (control.fitted === value) return;  // the same text fits as it did
   control.fitted = value;
   const { width, height, full, smallest, family } = control.room;

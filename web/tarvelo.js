@@ -9,7 +9,7 @@
 // the message box and the end.
 
 import { act, watchActs } from './acts.js';
-import { EVERYTHING, Txt, TWIPS_PER_PIXEL, core, text } from './core.js';
+import { Txt, TWIPS_PER_PIXEL, core, text } from './core.js';
 import { buildControl, controls, show, showChanges } from './controls.js';
 import { cssColour } from './dom.js';
 import { buildFocusFrame } from './focus.js';
@@ -132,8 +132,7 @@ export async function start(coreStarted) {
   layOut(true);
   watchLayout();
   for (const control of controls) {
-    core.tv_take_changed(control.id);
-    show(control, EVERYTHING);
+    show(control, core.tv_take_everything(control.id));
   }
   const picture = controls[0];
   picture.shownOnce = true;  // from now on the picture's description is told as it changes

@@ -55,6 +55,22 @@ inEachBrowser('start-up and conversion', (context) => {
     }
   });
 
+  test('a converted text replaces what the user typed over it, even the text it replaced', async () => {
+    const face = await context.open();
+    try {
+      // The equation is still 1, 1, 1, 1: converting it writes the cross points that the
+      // typing replaced.
+      await face.type('ABG_TXT(0)', '7');
+      await face.type('ABG_TXT(2)', '-1');
+      assert.deepEqual(await face.crossPoints(), ['7', '-1', '-1']);
+      await face.alt('E');
+      assert.deepEqual(await face.crossPoints(), ['-1', '-1', '-1']);
+      assert.deepEqual(face.errors, []);
+    } finally {
+      await face.close();
+    }
+  });
+
   test('converting back and forth drifts by the rounding to four decimals', async () => {
     const face = await context.open();
     try {
