@@ -130,7 +130,7 @@ export function show(control, changed) {
     if (element.value !== value) element.value = value;
     // A text the program selected (the 1 the scale field puts back) is replaced by what the
     // user types next.
-    if (number(Num.textSelected, id)) element.setSelectionRange(0, value.length);
+    if (changed & Changed.selected) element.setSelectionRange(0, value.length);
   }
   if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
     fitText(control, (changed & (Changed.place | Changed.font)) !== 0, value);
@@ -141,7 +141,11 @@ export function show(control, changed) {
       setAttributeIfChanged(element, 'aria-valuemin', number(Num.min, id));
       setAttributeIfChanged(element, 'aria-valuemax', number(Num.max, id));
     }
-    setAttributeIfChanged(element, 'aria-valuenow', position);
+    // Written here alone, so what was last written is what the element holds.
+    if (control.valueNow !== position) {
+      element.setAttribute('aria-valuenow', position);
+      control.valueNow = position;
+    }
     if (!control.drag) placeThumb(control, position);
   } else if ((changed & Changed.value) && kind === Kind.checkBox) {
     control.input.checked = number(Num.value, id) === 1;
@@ -171,7 +175,12 @@ function showAccessible(control, changed) {
   }
   const target = control.focusTarget;
   if ((changed & Changed.valueText) && (kind === Kind.hScroll || kind === Kind.vScroll)) {
-    setAttributeIfChanged(target, 'aria-valuetext', text(Txt.valueText, id));
+    // Written here alone, as aria-valuenow is.
+    const valueText = text(Txt.valueText, id);
+    if (control.valueTextShown !== valueText) {
+      target.setAttribute('aria-valuetext', valueText);
+      control.valueTextShown = valueText;
+    }
   }
   if (changed & Changed.name) {
     const name = text(Txt.accessibleName, id);

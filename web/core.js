@@ -10,7 +10,7 @@ export const Kind = { picture: 0, hScroll: 1, vScroll: 2, textBox: 3, label: 4, 
 export const Num = {
   kind: 0, left: 1, top: 2, width: 3, height: 4, fontSize: 5, min: 6, max: 7, value: 8,
   backColor: 9, centred: 10, accessKey: 11, tabIndex: 12,
-  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16, textSelected: 17,
+  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16,
 };
 export const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
@@ -22,6 +22,7 @@ export const Txt = {
 export const Changed = {
   place: 1 << 0, font: 1 << 1, caption: 1 << 2, text: 1 << 3, value: 1 << 4, backColor: 1 << 5,
   picture: 1 << 7, name: 1 << 8, description: 1 << 9, valueText: 1 << 10, range: 1 << 11,
+  selected: 1 << 12,  // with the text: the program selected all of it
 };
 
 const decoder = new TextDecoder();

@@ -29,11 +29,12 @@ std::string input;          // the text being handed in
 // one. The form's own change bits stand for a text box's text, a scroll bar's value or range
 // and the accessible texts as a whole; the page's own bits (below) split them.
 enum Told : unsigned {
-  kToldName = 1u << 8,         // the accessible name
-  kToldDescription = 1u << 9,  // the accessible description; the picture's at every redraw
-  kToldValueText = 1u << 10,   // what a scroll bar's position stands for
-  kToldRange = 1u << 11,       // a scroll bar's Min and Max
-  kToldEverything = (1u << 12) - 1,
+  kToldName = 1u << 8,               // the accessible name
+  kToldDescription = 1u << 9,        // the accessible description; the picture's at every redraw
+  kToldValueText = 1u << 10,         // what a scroll bar's position stands for
+  kToldRange = 1u << 11,             // a scroll bar's Min and Max
+  kToldSelected = 1u << 12,          // with a text box's text: the program selected all of it
+  kToldEverything = (1u << 12) - 1,  // and the selection, where there is one
 };
 static_assert(unsigned{tarvelo::form::kChangedPicture} < unsigned{kToldName},
               "the page's bits follow the form's");
@@ -64,6 +65,7 @@ unsigned Tell(int id, unsigned bits) {
       bits &= ~kChangedText;
     else
       s.text = c.text;
+    if ((bits & kChangedText) && c.textSelected) bits |= kToldSelected;
   }
   if (bits & kChangedAccessible) {
     bits &= ~kChangedAccessible;
@@ -140,7 +142,6 @@ enum NumberOf : int {
   kShownTop,
   kShownWidth,
   kShownHeight,
-  kTextSelected,  // 1 where the program selected the whole text it wrote into a text box
 };
 
 }  // namespace
@@ -192,8 +193,6 @@ EMSCRIPTEN_KEEPALIVE int tv_number(int what, int id) {
       return form->ShownPart(Id(id)).width;
     case kShownHeight:
       return form->ShownPart(Id(id)).height;
-    case kTextSelected:
-      return c.textSelected ? 1 : 0;
     default:
       return 0;
   }
@@ -266,9 +265,9 @@ EMSCRIPTEN_KEEPALIVE unsigned tv_take_everything(int id) {
   if (!Valid(id)) return 0u;
   form->TakeChanged(static_cast<Id>(id));
   shown[static_cast<std::size_t>(id)] = {};
-  Tell(id, tarvelo::form::kChangedText | tarvelo::form::kChangedAccessible |
-               tarvelo::form::kChangedValue);
-  return kToldEverything;
+  const unsigned told = Tell(id, tarvelo::form::kChangedText | tarvelo::form::kChangedAccessible |
+                                     tarvelo::form::kChangedValue);
+  return kToldEverything | (told & kToldSelected);
 }
 
 // Every control with a change to tell since the last call, as pairs of its id and the bits to
@@ -316,24 +315,10 @@ EMSCRIPTEN_KEEPALIVE int tv_unloaded() {
   return form->Unloaded() ? 1 : 0;
 }
 
-// The picture: its pixels (bytes R, G, B, A, row after row, tv_picture(0) pixels a row), its
-// size in device pixels and its pixel density.
+// The picture: its pixels (bytes R, G, B, A, row after row, its width in pixels a row; its
+// size below, tv_take_frame) and its pixel density.
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* tv_pixels() {
   return form->Picture().Data();
-}
-// 0 width, 1 height, 2 pixels from one row to the next, in device pixels.
-EMSCRIPTEN_KEEPALIVE int tv_picture(int what) {
-  const tarvelo::PixelBuffer& p = form->Picture();
-  switch (what) {
-    case 0:
-      return p.Width();
-    case 1:
-      return p.Height();
-    case 2:
-      return p.Stride();
-    default:
-      return 0;
-  }
 }
 EMSCRIPTEN_KEEPALIVE double tv_device_pixel_ratio() {
   return form->Picture().DevicePixelRatio();
@@ -343,17 +328,21 @@ EMSCRIPTEN_KEEPALIVE void tv_set_device_pixel_ratio(double ratio) {
   form->SetDevicePixelRatio(ratio);
 }
 
-// The pixels changed since the last call, as x, y, width and height (a place that stays
-// valid), then forgets them; width and height are 0 when nothing changed.
-EMSCRIPTEN_KEEPALIVE const int* tv_take_dirty() {
-  static int rect[4];
-  const tarvelo::PixelRect d = form->Picture().TakeDirty();
+// The picture's width and height in device pixels, then the pixels changed since the last
+// call as x, y, width and height (a place that stays valid), which it then forgets; width and
+// height are 0 when nothing changed.
+EMSCRIPTEN_KEEPALIVE const int* tv_take_frame() {
+  static int frame[6];
+  tarvelo::PixelBuffer& p = form->Picture();
+  const tarvelo::PixelRect d = p.TakeDirty();
   const bool empty = d.Empty();
-  rect[0] = d.x;
-  rect[1] = d.y;
-  rect[2] = empty ? 0 : d.width;
-  rect[3] = empty ? 0 : d.height;
-  return rect;
+  frame[0] = p.Width();
+  frame[1] = p.Height();
+  frame[2] = d.x;
+  frame[3] = d.y;
+  frame[4] = empty ? 0 : d.width;
+  frame[5] = empty ? 0 : d.height;
+  return frame;
 }
 
 }  // extern "C"

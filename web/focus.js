@@ -27,8 +27,12 @@ export function buildFocusFrame(controls, formElement) {
   }
   document.addEventListener('focusin', showFocus);
   document.addEventListener('focusout', () => (focusFrame.hidden = true));
-  // A control that took the focus from the mouse shows it once the keyboard is used.
-  document.addEventListener('keydown', () => focusFrame.hidden && showFocus(), true);
+}
+
+// A control that took the focus from the mouse shows it once the keyboard is used: told of
+// every key (tarvelo.js).
+export function keyUsed() {
+  if (focusFrame?.hidden) showFocus();
 }
 
 // The frame goes where the browser would show a focus ring: after the keyboard moves the

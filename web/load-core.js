@@ -19,8 +19,8 @@ const API = [
   'tv_form_back_color', 'tv_stacking', 'tv_take_changed', 'tv_take_everything',
   'tv_take_changes', 'tv_types', 'tv_scrolls', 'tv_checks', 'tv_clicks', 'tv_presses_access_key',
   'tv_closes',
-  'tv_message_closed', 'tv_unloaded', 'tv_pixels', 'tv_picture', 'tv_device_pixel_ratio',
-  'tv_set_device_pixel_ratio', 'tv_take_dirty',
+  'tv_message_closed', 'tv_unloaded', 'tv_pixels', 'tv_device_pixel_ratio',
+  'tv_set_device_pixel_ratio', 'tv_take_frame',
 ];
 
 // The C library's system calls (WASI), as far as the core needs them: what it writes goes to

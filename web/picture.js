@@ -13,6 +13,7 @@ export function buildPicture(control) {
   canvas.height = 1;
   element.append(canvas);
   control.canvas = canvas;
+  control.canvasWidth = control.canvasHeight = 1;
   control.context = canvas.getContext('2d', { alpha: false });
   control.focusTarget = canvas;
   control.localScale = 1;
@@ -33,35 +34,40 @@ export function showPictureAt(control, scale, localScale) {
     core.tv_take_changed(control.id);
     showPicture(control, true);
   } else if (moved) {
-    showPicture(control, false);
+    showPicture(control, false, true);
   }
 }
 
-export function showPicture(control, all) {
-  const width = core.tv_picture(0);
-  const height = core.tv_picture(1);
-  const ratio = core.tv_device_pixel_ratio();
-  const canvas = control.canvas;
-  const dirty = core.tv_take_dirty() >> 2;
+// `all`: the whole picture is copied; `resized`: its size on the screen is worked out again,
+// as it is whenever the core's picture has another size or density.
+export function showPicture(control, all, resized = all) {
+  const frame = core.tv_take_frame() >> 2;
   const ints = core.HEAP32;  // a new view after the memory grows
-  let x = ints[dirty];
-  let y = ints[dirty + 1];
-  let w = ints[dirty + 2];
-  let h = ints[dirty + 3];
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-    all = true;
+  const width = ints[frame];
+  const height = ints[frame + 1];
+  let x = ints[frame + 2];
+  let y = ints[frame + 3];
+  let w = ints[frame + 4];
+  let h = ints[frame + 5];
+  const canvas = control.canvas;
+  // The canvas's size is written here alone, so what was last written is what it has.
+  if (control.canvasWidth !== width || control.canvasHeight !== height) {
+    canvas.width = control.canvasWidth = width;
+    canvas.height = control.canvasHeight = height;
+    all = resized = true;
   }
-  // Its size in the layout's CSS pixels: as many device pixels as the canvas has. Written here
-  // alone, so what was last written is what the style holds (reading it back costs more).
-  const cssWidth = (width * control.localScale) / ratio;
-  const cssHeight = (height * control.localScale) / ratio;
-  if (control.cssWidth !== cssWidth || control.cssHeight !== cssHeight) {
-    canvas.style.width = `${cssWidth}px`;
-    canvas.style.height = `${cssHeight}px`;
-    control.cssWidth = cssWidth;
-    control.cssHeight = cssHeight;
+  if (resized) {
+    // Its size in the layout's CSS pixels: as many device pixels as the canvas has. Written
+    // here alone too (reading a style back costs more than writing it).
+    const ratio = core.tv_device_pixel_ratio();
+    const cssWidth = (width * control.localScale) / ratio;
+    const cssHeight = (height * control.localScale) / ratio;
+    if (control.cssWidth !== cssWidth || control.cssHeight !== cssHeight) {
+      canvas.style.width = `${cssWidth}px`;
+      canvas.style.height = `${cssHeight}px`;
+      control.cssWidth = cssWidth;
+      control.cssHeight = cssHeight;
+    }
   }
   if (all) {
     x = y = 0;

@@ -259,9 +259,15 @@ export function placeThumb(control, value) {
   const min = number(Num.min, control.id);
   const max = number(Num.max, control.id);
   const fraction = max > min ? (value - min) / (max - min) : 0;
-  // The thumb's length shows a large step against the range, never shorter than MIN_THUMB_PX.
-  const share = LARGE_STEP / (max - min + LARGE_STEP);
-  const length = `max(${MIN_THUMB_PX}px, ${share * 100}%)`;
+  // The thumb's length shows a large step against the range, never shorter than MIN_THUMB_PX;
+  // worked out again when the range changes.
+  if (control.lengthMin !== min || control.lengthMax !== max) {
+    const share = LARGE_STEP / (max - min + LARGE_STEP);
+    control.length = `max(${MIN_THUMB_PX}px, ${share * 100}%)`;
+    control.lengthMin = min;
+    control.lengthMax = max;
+  }
+  const { length } = control;
   const start = `calc((100% - ${length}) * ${fraction})`;
   // The thumb's style is written by this function alone, so what it last wrote is what the
   // style holds (reading a calc() back from the style costs more than the write).

@@ -12,7 +12,7 @@ import { act, watchActs } from './acts.js';
 import { Txt, TWIPS_PER_PIXEL, core, text } from './core.js';
 import { buildControl, controls, show, showChanges } from './controls.js';
 import { cssColour } from './dom.js';
-import { buildFocusFrame } from './focus.js';
+import { buildFocusFrame, keyUsed } from './focus.js';
 import { fitWaiting, waitFitting } from './fit_text.js';
 import { arrange, checkLayout, inTouchLayout, layOut, watchLayout } from './layout.js';
 import { endPress, isScrollBar } from './scrollbar.js';
@@ -27,7 +27,10 @@ function afterAct() {
   if (core.tv_unloaded()) end();
 }
 
+// Every key, before the control it goes to: the focus frame shows (focus.js), and Alt with a
+// letter presses an access key.
 function onKeyDown(event) {
+  keyUsed();
   if (!event.altKey || event.ctrlKey || event.metaKey || messageOpen || ended) return;
   // The key's place, not its character: Alt changes the character on some keyboards.
   const match = /^Key([A-Z])$/.exec(event.code);
@@ -139,7 +142,7 @@ export async function start(coreStarted) {
 
   buildFocusFrame(controls, formElement);
   watchMessage();
-  document.addEventListener('keydown', onKeyDown);
+  document.addEventListener('keydown', onKeyDown, true);
   // At the form's own places the boxes are measured while the form is hidden still (their
   // style alone), in the touch layout once the form shows.
   const touch = inTouchLayout();
