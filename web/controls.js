@@ -127,7 +127,9 @@ export function show(control, changed) {
   let value;  // a text box's text, where it was told
   if ((changed & Changed.text) && kind === Kind.textBox) {
     value = text(Txt.text, id);
-    if (element.value !== value) element.value = value;
+    // The core tells a text that differs from what the box shows (typed or written), or one
+    // that it selected, which may be the same.
+    if (!(changed & Changed.selected) || element.value !== value) element.value = value;
     // A text the program selected (the 1 the scale field puts back) is replaced by what the
     // user types next.
     if (changed & Changed.selected) element.setSelectionRange(0, value.length);
@@ -196,8 +198,13 @@ function showAccessible(control, changed) {
   }
   // Told after every redraw, also when it says the same as before.
   if (kind === Kind.picture && control.shownOnce) control.live.textContent = description;
-  if (description) setAttributeIfChanged(target, 'aria-describedby', control.description.id);
-  else removeAttributeIfPresent(target, 'aria-describedby');
+  // Written here alone, as the description is.
+  const describedBy = description !== '';
+  if (control.describedBy !== describedBy) {
+    if (describedBy) target.setAttribute('aria-describedby', control.description.id);
+    else target.removeAttribute('aria-describedby');
+    control.describedBy = describedBy;
+  }
 }
 
 export function showChanges() {
