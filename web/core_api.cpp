@@ -34,7 +34,7 @@ enum Told : unsigned {
   kToldValueText = 1u << 10,         // what a scroll bar's position stands for
   kToldRange = 1u << 11,             // a scroll bar's Min and Max
   kToldSelected = 1u << 12,          // with a text box's text: the program selected all of it
-  kToldEverything = (1u << 12) - 1,  // and the selection, where there is one
+  kToldEverything = (1u << 12) - 1,  // all but the selection (tv_take_everything adds it)
 };
 static_assert(unsigned{tarvelo::form::kChangedPicture} < unsigned{kToldName},
               "the page's bits follow the form's");

@@ -18,8 +18,7 @@ const API = [
   'tv_start', 'tv_number', 'tv_text', 'tv_text_length', 'tv_input', 'tv_outer',
   'tv_form_back_color', 'tv_stacking', 'tv_take_changed', 'tv_take_everything',
   'tv_take_changes', 'tv_types', 'tv_scrolls', 'tv_checks', 'tv_clicks', 'tv_presses_access_key',
-  'tv_closes',
-  'tv_message_closed', 'tv_unloaded', 'tv_pixels', 'tv_device_pixel_ratio',
+  'tv_closes', 'tv_message_closed', 'tv_unloaded', 'tv_pixels', 'tv_device_pixel_ratio',
   'tv_set_device_pixel_ratio', 'tv_take_frame',
 ];
 
