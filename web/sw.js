@@ -9,7 +9,7 @@ const VERSION = '@VERSION@';  // the site's version, written in when the site is
 const CACHE = `tarvelo-${VERSION}`;
 // Every file of the version with the SHA-256 of its contents; the page is also kept as the
 // site's own address.
-const FILES = @FILES@;
+const FILES = '@FILES@';
 const PAGE = 'index.html';
 // The PNG icons are for installing the page (its manifest and Apple's home screen); the page
 // itself never shows them. They are kept when first asked for, checked as the rest are, rather

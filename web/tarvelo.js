@@ -2,11 +2,9 @@
 // the core holds it, and the user's acts handed to the core. The core holds every text,
 // value and pixel; this page keeps no copy of them and no state of the program.
 //
-// The modules: core.js the core's binding, acts.js the user's acts, controls.js the controls'
-// elements and what they show, scrollbar.js the scroll bars, fit_text.js the type of the text
-// boxes, picture.js the picture, layout.js the layouts, focus.js the focus frame, dom.js the
-// writing to the document. This one starts the page (for boot.js) and holds the access keys,
-// the message box and the end.
+// The page's other modules are those imported below and the ones they import, each saying at
+// its top what it does. This one starts the page (for boot.js) and holds the access keys, the
+// message box and the end.
 
 import { act, watchActs } from './acts.js';
 import { Txt, TWIPS_PER_PIXEL, core, text } from './core.js';
