@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { byName, inEachBrowser } from './face.mjs';
+import { inEachBrowser } from './face.mjs';
 
 const TAB_ORDER_HEAD = [
   'ABC_TXT(0)', 'ABC_TXT(1)', 'ABC_TXT(2)', 'D_TXT', 'ABCDtoABG_BTN',

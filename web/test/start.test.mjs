@@ -150,7 +150,7 @@ for (const name of browserNames) {
       } catch (error) {
         const said = await shown(page).catch(() => '(nothing)');
         await context.close();
-        throw new Error(`${error.message}; the page said: ${said}`);
+        throw new Error(`${error.message}; the page said: ${said}`, { cause: error });
       }
       return { context, page, errors };
     }
