@@ -42,7 +42,7 @@ function onKeyDown(event) {
 
 // ---- The message box -------------------------------------------------------------------
 
-let messageReturnFocus = null;  // where the focus was when the message opened
+let messageReturnFocus = null; // where the focus was when the message opened
 
 function showMessage() {
   const dialog = document.getElementById('message');
@@ -66,7 +66,7 @@ function showMessage() {
 function watchMessage() {
   const dialog = document.getElementById('message');
   const closeNow = (event) => {
-    event.preventDefault();  // closed here, not by the browser afterwards
+    event.preventDefault(); // closed here, not by the browser afterwards
     messageClosed();
   };
   dialog.querySelector('form').addEventListener('submit', closeNow);
@@ -97,13 +97,16 @@ function end() {
   if (ownWindow()) window.close();
   const page = document.getElementById('ended');
   page.hidden = false;
-  document.getElementById('ended-again').addEventListener('click', () => location.reload(), { once: true });
+  document
+    .getElementById('ended-again')
+    .addEventListener('click', () => location.reload(), { once: true });
   document.getElementById('ended-text').focus();
 }
 
 function ownWindow() {
   const app = ['standalone', 'minimal-ui', 'window-controls-overlay'].some(
-    (mode) => matchMedia(`(display-mode: ${mode})`).matches);
+    (mode) => matchMedia(`(display-mode: ${mode})`).matches,
+  );
   return app || window.opener !== null;
 }
 
@@ -136,7 +139,7 @@ export async function start(coreStarted) {
     show(control, core.tv_take_everything(control.id));
   }
   const picture = controls[0];
-  picture.shownOnce = true;  // from now on the picture's description is told as it changes
+  picture.shownOnce = true; // from now on the picture's description is told as it changes
 
   buildFocusFrame(controls, formElement);
   watchMessage();

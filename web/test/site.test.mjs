@@ -21,7 +21,8 @@ const PAGE = `<!doctype html>
 
 const MODULES = {
   // The start-up script asks for the others when it runs; later for one more.
-  'start.js': "const later = () => import('./later.js');\nimport('./first.js');\nimport('./second.js');\n",
+  'start.js':
+    "const later = () => import('./later.js');\nimport('./first.js');\nimport('./second.js');\n",
   'first.js': "import { b } from './shared.js';\nexport const a = b;\n",
   'second.js': [
     'import {',
@@ -48,7 +49,8 @@ async function folderWith(files) {
   return folder;
 }
 
-const preloaded = (page) => [...page.matchAll(/rel="modulepreload" href="([^"]+)"/g)].map((match) => match[1]);
+const preloaded = (page) =>
+  [...page.matchAll(/rel="modulepreload" href="([^"]+)"/g)].map((match) => match[1]);
 
 test('every module the page reaches is in the site, dynamic imports included', async () => {
   const modules = await pageModules(await folderWith(MODULES), PAGE);
@@ -61,7 +63,10 @@ test('a preloaded module brings links for what it imports, each once, after its 
   const page = preloadAll(PAGE, modules);
   // later.js is imported only when asked for: not fetched early.
   assert.deepEqual(preloaded(page), ['first.js', 'shared.js', 'deep.js', 'second.js', 'effect.js']);
-  assert.match(page, /<link rel="preload" href="core.wasm"[^>]*>\n<link rel="modulepreload" href="first.js">\n/);
+  assert.match(
+    page,
+    /<link rel="preload" href="core.wasm"[^>]*>\n<link rel="modulepreload" href="first.js">\n/,
+  );
   // What is there already is not added again.
   assert.equal(preloadAll(page, modules), page);
 });
@@ -69,11 +74,16 @@ test('a preloaded module brings links for what it imports, each once, after its 
 test('a module that is not there, or not beside the page, is an error that names it', async () => {
   const cases = [
     [{ ...MODULES, 'deep.js': undefined }, /deep\.js/],
-    [{ ...MODULES, 'first.js': "import { x } from '../elsewhere/x.js';\n" }, /first\.js imports \.\.\/elsewhere\/x\.js/],
+    [
+      { ...MODULES, 'first.js': "import { x } from '../elsewhere/x.js';\n" },
+      /first\.js imports \.\.\/elsewhere\/x\.js/,
+    ],
     [{ ...MODULES, 'first.js': "import { x } from 'package';\n" }, /first\.js imports package/],
   ];
   for (const [files, error] of cases) {
-    const present = Object.fromEntries(Object.entries(files).filter(([, text]) => text !== undefined));
+    const present = Object.fromEntries(
+      Object.entries(files).filter(([, text]) => text !== undefined),
+    );
     await assert.rejects(pageModules(await folderWith(present), PAGE), error);
   }
 });
