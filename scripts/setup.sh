@@ -8,8 +8,9 @@
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 #   --bench    also Google Benchmark and taskset, for the benchmark program
 #   --web      also emscripten, for the web page, and the browsers and Node.js packages of
-#              its tests (chromium, firefox-esr; puppeteer-core and axe-core from the lock
-#              file web/test/package-lock.json, into web/test/node_modules)
+#              its tests (chromium, firefox-esr; puppeteer-core, axe-core, and Prettier and
+#              ESLint for the JavaScript's check, from the lock file
+#              web/test/package-lock.json, into web/test/node_modules)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
