@@ -6,10 +6,9 @@
 #   long-text]...
 # TARVELO_BENCH_CPU picks the CPU (by default the last one).
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" --bench
-cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARVELO_BENCH=ON -DTARVELO_BUILD_TESTS=OFF >/dev/null
+configure build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELO_BENCH=ON -DTARVELO_BUILD_TESTS=OFF
 cmake --build "$root/build-bench" --target tarvelo_bench
 
 export QT_QPA_PLATFORM=offscreen

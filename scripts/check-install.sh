@@ -46,14 +46,10 @@ echo "== package $(basename "$deb")"
   fail "unexpected package name $deb"
 lintian --fail-on error,warning "$deb"
 
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
 echo "== installing the package"
 export DEBIAN_FRONTEND=noninteractive
-as_root apt-get install -y -q "$deb" >/dev/null
-trap 'as_root apt-get remove -y -q tarvelo >/dev/null; rm -rf "$work"' EXIT
+as_root "installing the package" apt-get install -y -q "$deb" >/dev/null
+trap 'as_root "removing the package" apt-get remove -y -q tarvelo >/dev/null; rm -rf "$work"' EXIT
 program=$(command -v tarvelo) || fail "tarvelo is not on the PATH after installing"
 [[ $(tarvelo --version) == "Tarvelo $version" ]] || fail "tarvelo --version is not Tarvelo $version"
 message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM tarvelo 2>&1) && status=0 || status=$?
@@ -89,7 +85,7 @@ env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM xvfb-run -a bash -c '
 ' check "$program" "$class" || fail "the installed program did not show its window on X (status $?)"
 
 echo "== removing the package"
-as_root apt-get remove -y -q tarvelo >/dev/null
+as_root "removing the package" apt-get remove -y -q tarvelo >/dev/null
 trap 'rm -rf "$work"' EXIT
 [[ ! -e "$program" ]] || fail "$program is still there after removing the package"
 echo "== the installed program checks out"

@@ -11,21 +11,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" --web
 count=${1:-20000}
 seed=${TARVELO_PARITY_SEED:-20261223}
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
-
-# emscripten's optimiser runs under Node.js and needs Debian's acorn, which a Node.js not
-# installed from Debian does not look for.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+use_emscripten
 
 echo "== build build-core (parity driver, native)"
-configure build-core -DTARVELO_WERROR=ON -DTARVELO_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
-  --no-warn-unused-cli
-cmake --build "$root/build-core" -j "$jobs" --target parity_driver
+configure_core
+cmake --build "$root/build-core" -j "$capped_jobs" --target parity_driver
 
 echo "== build build-wasm (parity driver, WebAssembly)"
 configure build-wasm -DTARVELO_WERROR=ON -DTARVELO_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$(em-config EMSCRIPTEN_ROOT)/cmake/Modules/Platform/Emscripten.cmake"
-cmake --build "$root/build-wasm" -j "$jobs" --target parity_driver
+  -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain"
+cmake --build "$root/build-wasm" -j "$capped_jobs" --target parity_driver
 
 native=("$root/build-core/tests/parity/parity_driver")
 wasm=(node "$root/build-wasm/tests/parity/run_wasm.js")

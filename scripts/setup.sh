@@ -8,9 +8,11 @@
 #   --fuzz     also clang and its fuzzer runtime, for the fuzz targets
 #   --bench    also Google Benchmark and taskset, for the benchmark program
 #   --web      also emscripten, for the web page, and the browsers and Node.js packages of
-#              its tests (chromium, firefox-esr; puppeteer-core and axe-core from the lock
-#              file web/test/package-lock.json, into web/test/node_modules)
+#              its tests (chromium, firefox-esr; puppeteer-core, axe-core, and Prettier and
+#              ESLint for the JavaScript's check, from the lock file
+#              web/test/package-lock.json, into web/test/node_modules)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -83,20 +85,6 @@ for package in "${packages[@]}"; do
   [[ "$status" == "installed" ]] || missing+=("$package")
 done
 
-# as_root WHAT COMMAND...: runs COMMAND as root, through sudo if need be; WHAT names the work.
-as_root() {
-  local what=$1
-  shift
-  if [[ $(id -u) -eq 0 ]]; then
-    "$@"
-  elif command -v sudo >/dev/null; then
-    sudo "$@"
-  else
-    echo "setup: $what needs root; run this as root or install sudo." >&2
-    exit 1
-  fi
-}
-
 if ((${#missing[@]})); then
   what="installing the packages ${missing[*]}"
   echo "setup: $what"
@@ -116,7 +104,7 @@ fi
 
 # The web tests' Node.js packages, exactly as the lock file has them; again when it changes.
 if $web; then
-  modules="$(dirname "${BASH_SOURCE[0]}")/../web/test"
+  modules="$root/web/test"
   if [[ ! -f "$modules/node_modules/.package-lock.json" ||
         "$modules/package-lock.json" -nt "$modules/node_modules/.package-lock.json" ]]; then
     echo "setup: installing the web tests' Node.js packages (npm ci in web/test)"

@@ -4,7 +4,8 @@
 # build with AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the plain C++ layers
 # alone, without Qt, and compares them with their WebAssembly build (scripts/parity.sh). Then
 # builds the web page (scripts/web.sh) and runs its tests in headless chromium and firefox-esr.
-# Last, checks the layout of the code.
+# Last, checks the layout of the code: the C++ with clang-format, the JavaScript with Prettier,
+# and the JavaScript with ESLint.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 "$root/scripts/setup.sh" --tests --bench
@@ -28,8 +29,7 @@ ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 # The plain C++ layers alone, where Qt cannot even be found: they must need none of it.
 echo "== build build-core (no Qt)"
-configure build-core -DTARVELO_WERROR=ON -DTARVELO_CORE_ONLY=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON \
-  --no-warn-unused-cli
+configure_core
 cmake --build "$root/build-core" -j "$jobs"
 
 # The same plain layers compiled to WebAssembly must give the native build's results byte for
@@ -43,10 +43,11 @@ echo "== browser tests"
 
 echo "== layout"
 cd "$root"
-if [[ "$(git rev-parse --show-toplevel 2>/dev/null)" == "$root" ]]; then
-  git ls-files -z '*.cpp' '*.h'
-else  # an unpacked source archive: the files that are there, build folders aside
-  find . \( -path './build*' -o -path './.*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) \
-    -type f -print0
-fi | xargs -0 -r clang-format --dry-run --Werror
+project_files '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
+# The JavaScript's tools, at the lock file's versions (web/test/package-lock.json), installed
+# with the browser tests' packages by scripts/setup.sh --web.
+node_tools="$root/web/test/node_modules/.bin"
+project_files '*.js' '*.mjs' | xargs -0 -r "$node_tools/prettier" --check --log-level warn
+echo "== lint"
+project_files '*.js' '*.mjs' | xargs -0 -r "$node_tools/eslint" -c web/test/eslint.config.mjs
 echo "== all tests passed"

@@ -29,31 +29,28 @@ done
 
 "$root/scripts/setup.sh" --web
 
-# Emscripten's optimiser runs under node and needs Debian's node modules, which a node that
-# is not Debian's own does not look for.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emscripten=$(dirname "$(readlink -f "$(command -v emcc)")")
+use_emscripten
 
 echo "== build build-web/core (WebAssembly)"
 configure build-web/core -DTARVELO_WEB=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$emscripten/cmake/Modules/Platform/Emscripten.cmake"
-cmake --build "$root/build-web/core" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+  -DCMAKE_TOOLCHAIN_FILE="$emscripten_toolchain"
+cmake --build "$root/build-web/core" -j "$capped_jobs"
 
 # The icons as PNG files, for the systems that take no SVG icon: rendered from the SVG by a
 # native build of the icon tool, as the desktop program's icon is.
 echo "== build build-web/icons (the icon as PNG files)"
 configure build-web/icons -DTARVELO_WEB_ICONS=ON -DTARVELO_WERROR=ON -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build-web/icons" -j "$(($(nproc) < 8 ? $(nproc) : 8))"
+cmake --build "$root/build-web/icons" -j "$capped_jobs"
 icons="$root/build-web/icons/web-icons"
 
-# The site: the page's own files, the core and the icons; nothing else. Every file but the page
-# and the service worker carries the digest of its contents in its name (web/site.mjs), and the
+# The site: the page with its modules (web/site.mjs finds them from the page's scripts), its
+# style sheet, manifest and service worker, the core and the icons; nothing else. Every file but
+# the page and the service worker carries the digest of its contents in its name, and the
 # worker's cache is named by the site's version.
 site="$root/build-web/site"
 w="$root/web"
-version=$(node "$w/site.mjs" "$site" "$w"/{index.html,tarvelo.css,boot.js,load-core.js,update.js} \
-  "$w"/{tarvelo,core,acts,controls,dom,focus,scrollbar,fit_text,picture,layout}.js \
-  "$w/manifest.webmanifest" "$w/sw.js" "$root"/build-web/core/web/tarvelo-core.wasm \
+version=$(node "$w/site.mjs" "$site" "$w"/{index.html,tarvelo.css,manifest.webmanifest,sw.js} \
+  "$root"/build-web/core/web/tarvelo-core.wasm \
   "tarvelo.svg=$root/data/io.github.tarvelo.Tarvelo.svg" \
   "tarvelo-192.png=$icons/192.png" "tarvelo-512.png=$icons/512.png" \
   "tarvelo-512-maskable.png=$icons/512-maskable.png")

@@ -50,14 +50,18 @@ function parsed() {
 
 // Resolves when the style sheet is in force; fails when it did not load or is not this page's.
 function styleSheet() {
-  const inForce = () => getComputedStyle(document.documentElement).getPropertyValue('--tarvelo-look').trim() !== '';
+  const inForce = () =>
+    getComputedStyle(document.documentElement).getPropertyValue('--tarvelo-look').trim() !== '';
   if (inForce()) return Promise.resolve();
   return new Promise((resolve, reject) => {
     let link = document.querySelector('link[rel="stylesheet"]');
     const failed = () => reject(failure('missing', `${link.href} did not load`));
-    const loaded = () => (inForce() ? resolve() : reject(failure('damaged', `${link.href} is not this page's`)));
+    const loaded = () =>
+      inForce() ? resolve() : reject(failure('damaged', `${link.href} is not this page's`));
     const watch = (element) => {
-      element.addEventListener('load', () => (element.removeAttribute('media'), loaded()), { once: true });
+      element.addEventListener('load', () => (element.removeAttribute('media'), loaded()), {
+        once: true,
+      });
       element.addEventListener('error', failed, { once: true });
     };
     watch(link);
@@ -77,7 +81,7 @@ function styleSheet() {
     setTimeout(() => {
       if (inForce()) return;
       const again = link.cloneNode();
-      again.media = 'print';  // for now: no browser waits for such a sheet before it shows the page
+      again.media = 'print'; // for now: no browser waits for such a sheet before it shows the page
       watch(again);
       link.replaceWith(again);
       link = again;
@@ -127,7 +131,8 @@ async function boot() {
   await parsed();
   document.getElementById('stalled')?.remove();
   const slow = setTimeout(() => over || say(texts.slow), SLOW_MS);
-  if (typeof WebAssembly !== 'object') return fail('noWebAssembly', new Error('WebAssembly is not there'));
+  if (typeof WebAssembly !== 'object')
+    return fail('noWebAssembly', new Error('WebAssembly is not there'));
   let page;
   try {
     await styleSheet();
@@ -143,7 +148,7 @@ async function boot() {
   over = true;
   clearTimeout(slow);
   const version = document.querySelector('meta[name="tarvelo-version"]')?.content;
-  import('./update.js').then((update) => update.keepOffline(version)).catch(() => {});  // a bonus
+  import('./update.js').then((update) => update.keepOffline(version)).catch(() => {}); // a bonus
 }
 
 boot();

@@ -4,13 +4,18 @@
 import { act } from './acts.js';
 import { Changed, Kind, Num, TWIPS_PER_PIXEL, Txt, core, number, text, typeText } from './core.js';
 import {
-  cssColour, hidden, removeAttributeIfPresent, setAttributeIfChanged, showCaption, textColourOn,
+  cssColour,
+  hidden,
+  removeAttributeIfPresent,
+  setAttributeIfChanged,
+  showCaption,
+  textColourOn,
 } from './dom.js';
 import { fitText, showStart } from './fit_text.js';
 import { buildPicture, showPicture } from './picture.js';
 import { buildScrollBar, placeThumb } from './scrollbar.js';
 
-export const controls = [];  // per control id: { id, kind, name, element, ... }
+export const controls = []; // per control id: { id, kind, name, element, ... }
 
 function px(twips) {
   return `${twips / TWIPS_PER_PIXEL}px`;
@@ -41,10 +46,12 @@ export function buildControl(id) {
       element.setAttribute('autocapitalize', 'off');
       element.setAttribute('autocorrect', 'off');
       // The user's text is set smaller where it would not fit, as the program's is.
-      element.addEventListener('input', () => act(() => {
-        typeText(id, element.value);
-        fitText(control, false);
-      }));
+      element.addEventListener('input', () =>
+        act(() => {
+          typeText(id, element.value);
+          fitText(control, false);
+        }),
+      );
       // A text too long for the box at the smallest size shows its start, the sign first,
       // once the user leaves it.
       element.addEventListener('blur', () => control.tooLong && showStart(element));
@@ -107,7 +114,7 @@ export function show(control, changed) {
     s.setProperty('--height', px(number(Num.height, id)));
   }
   // A text box's type is the fitting's (fit_text.js), which follows its size.
-  if ((changed & Changed.font) && kind !== Kind.textBox) {
+  if (changed & Changed.font && kind !== Kind.textBox) {
     const points = number(Num.fontSize, id);
     element.style.fontSize = points > 0 ? `${points}pt` : '';
   }
@@ -124,8 +131,8 @@ export function show(control, changed) {
       control.shown.textContent = caption;
     }
   }
-  let value;  // a text box's text, where it was told
-  if ((changed & Changed.text) && kind === Kind.textBox) {
+  let value; // a text box's text, where it was told
+  if (changed & Changed.text && kind === Kind.textBox) {
     value = text(Txt.text, id);
     // The core tells a text that differs from what the box shows (typed or written), or one
     // that it selected, which may be the same.
@@ -134,10 +141,13 @@ export function show(control, changed) {
     // user types next.
     if (changed & Changed.selected) element.setSelectionRange(0, value.length);
   }
-  if ((changed & (Changed.place | Changed.font | Changed.text)) && kind === Kind.textBox) {
+  if (changed & (Changed.place | Changed.font | Changed.text) && kind === Kind.textBox) {
     fitText(control, (changed & (Changed.place | Changed.font)) !== 0, value);
   }
-  if ((changed & (Changed.value | Changed.range)) && (kind === Kind.hScroll || kind === Kind.vScroll)) {
+  if (
+    changed & (Changed.value | Changed.range) &&
+    (kind === Kind.hScroll || kind === Kind.vScroll)
+  ) {
     const position = number(Num.value, id);
     if (changed & Changed.range) {
       setAttributeIfChanged(element, 'aria-valuemin', number(Num.min, id));
@@ -149,7 +159,7 @@ export function show(control, changed) {
       control.valueNow = position;
     }
     if (!control.drag) placeThumb(control, position);
-  } else if ((changed & Changed.value) && kind === Kind.checkBox) {
+  } else if (changed & Changed.value && kind === Kind.checkBox) {
     control.input.checked = number(Num.value, id) === 1;
   }
   if (changed & Changed.backColor) {
@@ -162,7 +172,7 @@ export function show(control, changed) {
   if (changed & (Changed.name | Changed.description | Changed.valueText | Changed.caption)) {
     showAccessible(control, changed);
   }
-  if ((changed & Changed.picture) && kind === Kind.picture) showPicture(control, false);
+  if (changed & Changed.picture && kind === Kind.picture) showPicture(control, false);
 }
 
 // The accessible name and description: a control that shows its caption has that as its
@@ -171,12 +181,12 @@ export function show(control, changed) {
 function showAccessible(control, changed) {
   const { id, kind } = control;
   if (kind === Kind.label) {
-    control.spoken.textContent = text(Txt.accessibleName, id) ||
-      text(Txt.accessibleDescription, id) || text(Txt.caption, id);
+    control.spoken.textContent =
+      text(Txt.accessibleName, id) || text(Txt.accessibleDescription, id) || text(Txt.caption, id);
     return;
   }
   const target = control.focusTarget;
-  if ((changed & Changed.valueText) && (kind === Kind.hScroll || kind === Kind.vScroll)) {
+  if (changed & Changed.valueText && (kind === Kind.hScroll || kind === Kind.vScroll)) {
     // Written here alone, as aria-valuenow is.
     const valueText = text(Txt.valueText, id);
     if (control.valueTextShown !== valueText) {

@@ -6,29 +6,66 @@ import { loadCore } from './load-core.js';
 export const TWIPS_PER_PIXEL = 15;
 
 // The control kinds, the what-to-read selectors and the change bits of the core's C API.
-export const Kind = { picture: 0, hScroll: 1, vScroll: 2, textBox: 3, label: 4, checkBox: 5, button: 6 };
+export const Kind = {
+  picture: 0,
+  hScroll: 1,
+  vScroll: 2,
+  textBox: 3,
+  label: 4,
+  checkBox: 5,
+  button: 6,
+};
 export const Num = {
-  kind: 0, left: 1, top: 2, width: 3, height: 4, fontSize: 5, min: 6, max: 7, value: 8,
-  backColor: 9, centred: 10, accessKey: 11, tabIndex: 12,
-  shownLeft: 13, shownTop: 14, shownWidth: 15, shownHeight: 16,
+  kind: 0,
+  left: 1,
+  top: 2,
+  width: 3,
+  height: 4,
+  fontSize: 5,
+  min: 6,
+  max: 7,
+  value: 8,
+  backColor: 9,
+  centred: 10,
+  accessKey: 11,
+  tabIndex: 12,
+  shownLeft: 13,
+  shownTop: 14,
+  shownWidth: 15,
+  shownHeight: 16,
 };
 export const Txt = {
-  name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
-  formCaption: 6, valueText: 7,
+  name: 0,
+  caption: 1,
+  text: 2,
+  accessibleName: 3,
+  accessibleDescription: 4,
+  message: 5,
+  formCaption: 6,
+  valueText: 7,
 };
 // What the core tells of a control after an act: only what differs from what it told before
 // (a text box's text written again as it stood is not told), the accessible texts and a
 // scroll bar's range one by one.
 export const Changed = {
-  place: 1 << 0, font: 1 << 1, caption: 1 << 2, text: 1 << 3, value: 1 << 4, backColor: 1 << 5,
-  picture: 1 << 7, name: 1 << 8, description: 1 << 9, valueText: 1 << 10, range: 1 << 11,
-  selected: 1 << 12,  // with the text: the program selected all of it
+  place: 1 << 0,
+  font: 1 << 1,
+  caption: 1 << 2,
+  text: 1 << 3,
+  value: 1 << 4,
+  backColor: 1 << 5,
+  picture: 1 << 7,
+  name: 1 << 8,
+  description: 1 << 9,
+  valueText: 1 << 10,
+  range: 1 << 11,
+  selected: 1 << 12, // with the text: the program selected all of it
 };
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
-export let core;  // the core's functions and memory (load-core.js), once loaded
+export let core; // the core's functions and memory (load-core.js), once loaded
 
 // Loads the core from its compiled module (boot.js compiles it) and starts the form at a pixel
 // density; gives the number of controls. A failure says why (load-core.js), for boot.js to
@@ -39,7 +76,7 @@ export async function startCore(compiled, devicePixelRatio) {
 }
 
 export function heap() {
-  return core.HEAPU8;  // a new view after the memory grows
+  return core.HEAPU8; // a new view after the memory grows
 }
 
 export function text(what, id = 0) {

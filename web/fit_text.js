@@ -86,8 +86,8 @@ function readRoom(control) {
 // family at 100 points, measured once: a number's width is the sum of its characters'
 // advances (the digits and signs of a number do not kern), so most texts need no measuring.
 // Per family, the ASCII characters by their code, the others by the character.
-const glyphs = new Map();  // family: { ascii: [glyph by code], others: Map(character: glyph) }
-let measuredFamily;        // the family the measuring context is set to
+const glyphs = new Map(); // family: { ascii: [glyph by code], others: Map(character: glyph) }
+let measuredFamily; // the family the measuring context is set to
 
 function glyphsOf(family) {
   let ofFamily = glyphs.get(family);
@@ -104,7 +104,11 @@ function measureGlyph(family, character) {
     measuredFamily = family;
   }
   const m = measure.measureText(character);
-  return { advance: m.width, ascent: m.actualBoundingBoxAscent, descent: m.actualBoundingBoxDescent };
+  return {
+    advance: m.width,
+    ascent: m.actualBoundingBoxAscent,
+    descent: m.actualBoundingBoxDescent,
+  };
 }
 
 function glyph(family, ofFamily, character) {
@@ -157,7 +161,7 @@ export function fitText(control, placed, value) {
 
 function fit(control, value) {
   const { element } = control;
-  if (control.fitted === value) return;  // the same text fits as it did
+  if (control.fitted === value) return; // the same text fits as it did
   control.fitted = value;
   const { width, height, full, smallest, family } = control.room;
   // The text's width and its glyphs' own height (the line's leading may fall outside what

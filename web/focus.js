@@ -8,7 +8,7 @@ import { setStyleIfChanged } from './dom.js';
 
 let focusFrame;
 let form;
-const controlOfTarget = new Map();  // a focus target: its control
+const controlOfTarget = new Map(); // a focus target: its control
 
 function px(twips) {
   return `${twips / TWIPS_PER_PIXEL}px`;

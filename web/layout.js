@@ -23,13 +23,13 @@ import { setOrientation } from './scrollbar.js';
 const SMALLEST_PX = (7 * 96) / 72;
 
 let touch = false;
-let form;        // the form's element
-let stage;       // the element that holds it, the size the form takes in the page
+let form; // the form's element
+let stage; // the element that holds it, the size the form takes in the page
 let controls;
-let picture;     // the picture's control
-let formWidth;   // the form's own size in CSS pixels
+let picture; // the picture's control
+let formWidth; // the form's own size in CSS pixels
 let formHeight;
-let probe;       // a text set at 6 and at 60 pixels: what the browser makes of small type
+let probe; // a text set at 6 and at 60 pixels: what the browser makes of small type
 let smallTypeBig = false;
 
 // How much larger the form is shown than its own size, in a window `room` times as large.
@@ -55,10 +55,12 @@ export function arrange(all, formElement, stageElement, size) {
     if (control.tabIndex >= 0) continue;
     const left = number(Num.left, control.id);
     const top = number(Num.top, control.id);
-    const before = focusable.find((c) => number(Num.top, c.id) === top &&
-      number(Num.left, c.id) + number(Num.width, c.id) === left);
+    const before = focusable.find(
+      (c) =>
+        number(Num.top, c.id) === top && number(Num.left, c.id) + number(Num.width, c.id) === left,
+    );
     if (before) after.set(before, [...(after.get(before) ?? []), control]);
-    else order.push(control);  // the banner
+    else order.push(control); // the banner
   }
   for (const control of focusable) order.push(control, ...(after.get(control) ?? []));
   const parts = [document.createElement('div'), document.createElement('div')];
@@ -94,7 +96,7 @@ export function inTouchLayout() {
   return touch;
 }
 
-let laidOutWidth;  // the window's width the layout was made for
+let laidOutWidth; // the window's width the layout was made for
 
 // Lays the form out for the window as it is now. At the form's own places nothing of the form
 // is measured: it may be hidden still. The touch layout measures the form as it shows.
@@ -102,7 +104,9 @@ let laidOutWidth;  // the window's width the layout was made for
 // window's width is taken to be all of it (no page scroll bar) and small type as small as
 // asked, until checkLayout has measured both, once the page's first layout is there anyway.
 export function layOut(assumed = false) {
-  const width = assumed ? window.innerWidth : document.documentElement.clientWidth || window.innerWidth;
+  const width = assumed
+    ? window.innerWidth
+    : document.documentElement.clientWidth || window.innerWidth;
   laidOutWidth = width;
   const height = window.innerHeight;
   const fits = width >= formWidth - 0.01 && height >= formHeight - 0.01 && !smallTypeBig;
@@ -138,7 +142,7 @@ export function layOut(assumed = false) {
     }
     fitWaiting();
   }
-  showFocus();  // the frame goes with its control
+  showFocus(); // the frame goes with its control
 }
 
 // Measures what the first layout took for granted, once the page has been laid out (the focus

@@ -15,11 +15,29 @@ class StartFailure extends Error {
 
 // The functions of the core's C API that the page calls (web/core_api.cpp).
 const API = [
-  'tv_start', 'tv_number', 'tv_text', 'tv_text_length', 'tv_input', 'tv_outer',
-  'tv_form_back_color', 'tv_stacking', 'tv_take_changed', 'tv_take_everything',
-  'tv_take_changes', 'tv_types', 'tv_scrolls', 'tv_checks', 'tv_clicks', 'tv_presses_access_key',
-  'tv_closes', 'tv_message_closed', 'tv_unloaded', 'tv_pixels', 'tv_device_pixel_ratio',
-  'tv_set_device_pixel_ratio', 'tv_take_frame',
+  'tv_start',
+  'tv_number',
+  'tv_text',
+  'tv_text_length',
+  'tv_input',
+  'tv_outer',
+  'tv_form_back_color',
+  'tv_stacking',
+  'tv_take_changed',
+  'tv_take_everything',
+  'tv_take_changes',
+  'tv_types',
+  'tv_scrolls',
+  'tv_checks',
+  'tv_clicks',
+  'tv_presses_access_key',
+  'tv_closes',
+  'tv_message_closed',
+  'tv_unloaded',
+  'tv_pixels',
+  'tv_device_pixel_ratio',
+  'tv_set_device_pixel_ratio',
+  'tv_take_frame',
 ];
 
 // The C library's system calls (WASI), as far as the core needs them: what it writes goes to
@@ -68,7 +86,7 @@ function systemCalls(core) {
 // core: those functions under their own names, and views of its memory (HEAPU8, HEAP32), made
 // again whenever the memory grows (the former ones are then detached).
 export async function loadCore(compiled, api = API) {
-  const module = await compiled;  // its failure carries its reason already
+  const module = await compiled; // its failure carries its reason already
   const core = {};
   let memory;
   const view = () => {
@@ -94,7 +112,7 @@ export async function loadCore(compiled, api = API) {
   view();
   for (const name of api) core[name] = exports[name];
   try {
-    exports._initialize();  // the C++ library's and the program's static objects
+    exports._initialize(); // the C++ library's and the program's static objects
   } catch (error) {
     throw new StartFailure('damaged', error);
   }

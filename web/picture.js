@@ -42,7 +42,7 @@ export function showPictureAt(control, scale, localScale) {
 // as it is whenever the core's picture has another size or density.
 export function showPicture(control, all, resized = all) {
   const frame = core.tv_take_frame() >> 2;
-  const ints = core.HEAP32;  // a new view after the memory grows
+  const ints = core.HEAP32; // a new view after the memory grows
   const width = ints[frame];
   const height = ints[frame + 1];
   let x = ints[frame + 2];
@@ -86,10 +86,19 @@ function pictureImage(control, width, height) {
   const pointer = core.tv_pixels();
   const buffer = heap().buffer;
   const image = control.image;
-  if (image && image.data.buffer === buffer && image.data.byteOffset === pointer &&
-      image.width === width && image.height === height) {
+  if (
+    image &&
+    image.data.buffer === buffer &&
+    image.data.byteOffset === pointer &&
+    image.width === width &&
+    image.height === height
+  ) {
     return image;
   }
-  control.image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
+  control.image = new ImageData(
+    new Uint8ClampedArray(buffer, pointer, width * height * 4),
+    width,
+    height,
+  );
   return control.image;
 }

@@ -15,12 +15,12 @@ const LARGE_STEP = 1;
 const REPEAT_DELAY_MS = 500;
 const REPEAT_INTERVAL_MS = 50;
 const MIN_THUMB_PX = 20;
-const TAP_SLOP_PX = 10;  // how far a finger may move and still tap
+const TAP_SLOP_PX = 10; // how far a finger may move and still tap
 
 // A wheel's notch as the browsers tell it: some 30 to 120 pixels (fewer CSS pixels on a dense
 // or zoomed screen), 3 lines or a page; a movement of several notches at once is as many
 // steps. A smaller movement (a touchpad's) adds up until it makes one.
-const NOTCH = [100, 3, 1];           // pixels, lines, pages
+const NOTCH = [100, 3, 1]; // pixels, lines, pages
 const LEAST_NOTCH = [16, 1, 1];
 
 export function isScrollBar(control) {
@@ -193,8 +193,12 @@ function scrollPress(control, event) {
   // nothing. The mouse steps at once, as on the desktop.
   if (event.pointerType === 'touch') {
     control.press = {
-      pointerId: event.pointerId, timer: setTimeout(repeat, REPEAT_DELAY_MS), stepped: false, once,
-      x: event.clientX, y: event.clientY,
+      pointerId: event.pointerId,
+      timer: setTimeout(repeat, REPEAT_DELAY_MS),
+      stepped: false,
+      once,
+      x: event.clientX,
+      y: event.clientY,
     };
     return;
   }
@@ -216,8 +220,12 @@ function dragValue(control, event) {
 // A finger that moves off where it pressed is swiping, not tapping: its step is dropped.
 function scrollMove(control, event) {
   const press = control.press;
-  if (press && !press.stepped && event.pointerId === press.pointerId &&
-      Math.hypot(event.clientX - press.x, event.clientY - press.y) > TAP_SLOP_PX) {
+  if (
+    press &&
+    !press.stepped &&
+    event.pointerId === press.pointerId &&
+    Math.hypot(event.clientX - press.x, event.clientY - press.y) > TAP_SLOP_PX
+  ) {
     endPress(control);
   }
   if (!control.drag || event.pointerId !== control.drag.pointerId) return;

@@ -26,7 +26,16 @@ const types = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
 };
-const compressible = new Set(['.html', '.css', '.js', '.mjs', '.wasm', '.webmanifest', '.json', '.svg']);
+const compressible = new Set([
+  '.html',
+  '.css',
+  '.js',
+  '.mjs',
+  '.wasm',
+  '.webmanifest',
+  '.json',
+  '.svg',
+]);
 
 // The same policy as the page's own meta element, also as a header (a header also covers the
 // service worker's script).
@@ -74,7 +83,9 @@ function variant(path, info, encoding) {
     // Compressed only where that is smaller.
     entry[encoding] = made.length < body.length ? made : null;
   }
-  return entry[encoding] ? { body: entry[encoding], encoding, tag: `"${entry.digest}-${encoding}"` } : null;
+  return entry[encoding]
+    ? { body: entry[encoding], encoding, tag: `"${entry.digest}-${encoding}"` }
+    : null;
 }
 
 // extraHeaders go with every answer (the benchmark isolates the page from other origins, which
@@ -100,7 +111,8 @@ export async function startServer(folder, port = 8000, extraHeaders = {}) {
       return;
     }
     if (path.endsWith('/')) path += 'index.html';
-    const notFound = () => response.writeHead(404, { ...headers, 'Content-Type': 'text/plain' }).end('Not found\n');
+    const notFound = () =>
+      response.writeHead(404, { ...headers, 'Content-Type': 'text/plain' }).end('Not found\n');
     let file = normalize(join(root, path));
     let chosen;
     try {
@@ -112,7 +124,9 @@ export async function startServer(folder, port = 8000, extraHeaders = {}) {
       if (!file.startsWith(root + sep)) throw new Error('outside the folder');
       const info = statSync(file);
       if (!info.isFile()) throw new Error('not a file');
-      const encoding = compressible.has(extname(file)) ? chooseEncoding(request.headers['accept-encoding']) : 'identity';
+      const encoding = compressible.has(extname(file))
+        ? chooseEncoding(request.headers['accept-encoding'])
+        : 'identity';
       chosen = variant(file, info, encoding) ?? variant(file, info, 'identity');
     } catch {
       notFound();
@@ -125,7 +139,9 @@ export async function startServer(folder, port = 8000, extraHeaders = {}) {
       ETag: chosen.tag,
       ...(compressible.has(extension) ? { Vary: 'Accept-Encoding' } : {}),
     };
-    const tags = (request.headers['if-none-match'] ?? '').split(',').map((tag) => tag.trim().replace(/^W\//, ''));
+    const tags = (request.headers['if-none-match'] ?? '')
+      .split(',')
+      .map((tag) => tag.trim().replace(/^W\//, ''));
     if (tags.includes(chosen.tag) || tags.includes('*')) {
       response.writeHead(304, answer).end();
       return;

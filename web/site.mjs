@@ -7,15 +7,22 @@
 // of the worker's template, goes into the page and the worker, and the worker gets the list of
 // the files with the digest of each, which it checks before it keeps a new version.
 //
+// The page's modules are listed nowhere by hand: they are the scripts the page names and every
+// module these import, found by following their import statements (pageModules), and the page
+// gets a modulepreload link for every module that a module it preloads imports (preloadAll).
+//
 // Usage: node web/site.mjs FOLDER PART...   where a PART is a file, or NAME=FILE to give it the
-// name NAME in the site; FOLDER is made anew.
+// name NAME in the site; FOLDER is made anew. The page's part (index.html) brings its modules
+// from its own folder.
 
 import { createHash } from 'node:crypto';
 import { mkdir, readFile, readdir, rm, writeFile } from 'node:fs/promises';
-import { basename, extname, join } from 'node:path';
+import { basename, dirname, extname, join } from 'node:path';
 
 export const PAGE = 'index.html';
 export const WORKER = 'sw.js';
+// The worker's list of files, a string in its template so that the template is JavaScript too.
+const FILES_MARK = "'@FILES@'";
 const textual = new Set(['.html', '.css', '.js', '.mjs', '.webmanifest', '.json', '.svg']);
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
@@ -26,25 +33,33 @@ const quoted = (name) => new RegExp(`(['"])(\\./)?${escape(name)}\\1`, 'g');
 
 // Each part's references to the others written with their new names.
 function rename(text, names) {
-  for (const [from, to] of names) text = text.replace(quoted(from), (_, quote, dot = '') => `${quote}${dot}${to}${quote}`);
+  for (const [from, to] of names)
+    text = text.replace(quoted(from), (_, quote, dot = '') => `${quote}${dot}${to}${quote}`);
   return text;
 }
 
 // parts: a Map of the name in the site to the contents; the worker's part is its template, with
-// @VERSION@ and @FILES@ to fill in, the page's holds @VERSION@ too. Gives the version.
+// @VERSION@ and '@FILES@' to fill in, the page's holds @VERSION@ too. Gives the version.
 export async function assembleSite(parts, folder) {
-  for (const name of [PAGE, WORKER]) if (!parts.has(name)) throw new Error(`the site has no ${name}`);
-  const names = new Map();     // old name to new name
-  const contents = new Map();  // new name to contents
+  for (const name of [PAGE, WORKER])
+    if (!parts.has(name)) throw new Error(`the site has no ${name}`);
+  const names = new Map(); // old name to new name
+  const contents = new Map(); // new name to contents
   const pending = new Set([...parts.keys()].filter((name) => name !== PAGE && name !== WORKER));
-  const mentions = (name, other) => textual.has(extname(name)) && quoted(other).test(parts.get(name).toString());
+  const mentions = (name, other) =>
+    textual.has(extname(name)) && quoted(other).test(parts.get(name).toString());
   // A part is named once every part that it names has its new name: the files that name no
   // other first, the page last.
   while (pending.size) {
-    const ready = [...pending].filter((name) => ![...pending].some((other) => other !== name && mentions(name, other)));
-    if (!ready.length) throw new Error(`the parts name each other in a circle: ${[...pending].join(', ')}`);
+    const ready = [...pending].filter(
+      (name) => ![...pending].some((other) => other !== name && mentions(name, other)),
+    );
+    if (!ready.length)
+      throw new Error(`the parts name each other in a circle: ${[...pending].join(', ')}`);
     for (const name of ready) {
-      const body = textual.has(extname(name)) ? Buffer.from(rename(parts.get(name).toString(), names)) : parts.get(name);
+      const body = textual.has(extname(name))
+        ? Buffer.from(rename(parts.get(name).toString(), names))
+        : parts.get(name);
       const extension = extname(name);
       const newName = `${basename(name, extension)}.${sha256(body).slice(0, 16)}${extension}`;
       names.set(name, newName);
@@ -55,15 +70,20 @@ export async function assembleSite(parts, folder) {
   const page = rename(parts.get(PAGE).toString(), names);
   const template = parts.get(WORKER).toString();
   if (!page.includes('@VERSION@')) throw new Error(`${PAGE} has no @VERSION@`);
-  for (const mark of ['@VERSION@', '@FILES@']) if (!template.includes(mark)) throw new Error(`${WORKER} has no ${mark}`);
+  for (const mark of ['@VERSION@', FILES_MARK])
+    if (!template.includes(mark)) throw new Error(`${WORKER} has no ${mark}`);
   const version = sha256(page + template).slice(0, 16);
   const pageBody = Buffer.from(page.replaceAll('@VERSION@', version));
   contents.set(PAGE, pageBody);
 
   const files = { [PAGE]: sha256(pageBody) };
-  for (const [name, body] of [...contents].sort(([a], [b]) => a.localeCompare(b))) files[name] = sha256(body);
+  for (const [name, body] of [...contents].sort(([a], [b]) => a.localeCompare(b)))
+    files[name] = sha256(body);
   const list = JSON.stringify(files, null, 2);
-  contents.set(WORKER, Buffer.from(template.replaceAll('@VERSION@', version).replace('@FILES@', () => list)));
+  contents.set(
+    WORKER,
+    Buffer.from(template.replaceAll('@VERSION@', version).replace(FILES_MARK, () => list)),
+  );
 
   await rm(folder, { recursive: true, force: true });
   await mkdir(folder, { recursive: true });
@@ -78,19 +98,97 @@ export async function partsOf(folder, template) {
   const files = (await readdir(folder)).filter((name) => name !== WORKER);
   const worker = await readFile(join(folder, WORKER), 'utf8');
   const version = /const VERSION = '([0-9a-f]+)'/.exec(worker)[1];
-  const plain = new Map(files.map((name) => [name, name.replace(/\.[0-9a-f]{16}(\.[a-z0-9]+)$/, '$1')]));
+  const plain = new Map(
+    files.map((name) => [name, name.replace(/\.[0-9a-f]{16}(\.[a-z0-9]+)$/, '$1')]),
+  );
   const parts = new Map([[WORKER, Buffer.from(template)]]);
   for (const name of files) {
     let body = await readFile(join(folder, name));
     if (textual.has(extname(name))) {
       let text = body.toString();
-      for (const [from, to] of plain) if (from !== to) text = text.replace(quoted(from), (_, q, dot = '') => `${q}${dot}${to}${q}`);
+      for (const [from, to] of plain)
+        if (from !== to)
+          text = text.replace(quoted(from), (_, q, dot = '') => `${q}${dot}${to}${q}`);
       if (name === PAGE) text = text.replaceAll(version, '@VERSION@');
       body = Buffer.from(text);
     }
     parts.set(plain.get(name), body);
   }
   return parts;
+}
+
+// The modules a script imports, in the order its text names them: static ones (import and
+// export ... from) and, unless only static ones are asked for, dynamic ones (import('./x.js')).
+// The page's modules all lie in its own folder and name each other './name.js'.
+const staticImport =
+  /^[ \t]*(?:import|export)\b[^'";]*?\bfrom\s*(['"])([^'"]*)\1|^[ \t]*import\s*(['"])([^'"]*)\3/gm;
+const dynamicImport = /\bimport\s*\(\s*(['"])([^'"]*)\1\s*\)/g;
+function importsOf(name, text, { staticOnly = false } = {}) {
+  const found = [];
+  for (const pattern of staticOnly ? [staticImport] : [staticImport, dynamicImport]) {
+    for (const match of text.matchAll(pattern)) found.push([match.index, match[2] ?? match[4]]);
+  }
+  return found
+    .sort(([a], [b]) => a - b)
+    .map(([, specifier]) => {
+      const local = /^\.\/([^/]+)$/.exec(specifier);
+      if (!local)
+        throw new Error(
+          `${name} imports ${specifier}: the page's modules name each other './name.js'`,
+        );
+      return local[1];
+    });
+}
+
+// The scripts the page names: its module scripts and the modules it preloads.
+const pageScripts = (page) =>
+  [
+    ...page.matchAll(
+      /<(?:script\b[^>]*\bsrc|link\b[^>]*\brel="modulepreload"[^>]*\bhref)="([^"]+)"/g,
+    ),
+  ].map((match) => match[1]);
+
+// The modules of the page (index.html's text) in the folder: the scripts it names and every
+// module they import, directly or through others. A Map of the name to the contents.
+export async function pageModules(folder, page) {
+  const modules = new Map();
+  const queue = pageScripts(page);
+  while (queue.length) {
+    const name = queue.shift();
+    if (modules.has(name)) continue;
+    let text;
+    try {
+      text = await readFile(join(folder, name), 'utf8');
+    } catch (error) {
+      throw new Error(`the page's module ${name} is not in ${folder}: ${error.message}`, {
+        cause: error,
+      });
+    }
+    modules.set(name, text);
+    queue.push(...importsOf(name, text));
+  }
+  return modules;
+}
+
+// The page with a modulepreload link, after each it has, for every module that module imports
+// statically, directly or through others, and no link before: the browser then fetches them at
+// once instead of one import after another. A module imported only dynamically is fetched when
+// it is asked for.
+export function preloadAll(page, modules) {
+  const linked = new Set(pageScripts(page));
+  const link = /^([ \t]*)<link\b[^>]*\brel="modulepreload"[^>]*\bhref="([^"]+)"[^>]*>$/gm;
+  return page.replace(link, (line, indent, name) => {
+    const added = [];
+    const queue = importsOf(name, modules.get(name), { staticOnly: true });
+    while (queue.length) {
+      const next = queue.shift();
+      if (linked.has(next)) continue;
+      linked.add(next);
+      added.push(`\n${indent}<link rel="modulepreload" href="${next}">`);
+      queue.push(...importsOf(next, modules.get(next), { staticOnly: true }));
+    }
+    return line + added.join('');
+  });
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
@@ -101,8 +199,16 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   }
   const parts = new Map();
   for (const argument of arguments_) {
-    const [name, file] = argument.includes('=') ? argument.split('=', 2) : [basename(argument), argument];
+    const [name, file] = argument.includes('=')
+      ? argument.split('=', 2)
+      : [basename(argument), argument];
     parts.set(name, await readFile(file));
+    if (name === PAGE) {
+      const page = parts.get(PAGE).toString();
+      const modules = await pageModules(dirname(file), page);
+      for (const [module, text] of modules) parts.set(module, Buffer.from(text));
+      parts.set(PAGE, Buffer.from(preloadAll(page, modules)));
+    }
   }
   console.log(await assembleSite(parts, folder));
 }

@@ -5,18 +5,19 @@
 // over (the page offers the user to switch) or no page of the old version is open any more;
 // taking over, it removes the caches of other versions.
 
-const VERSION = '@VERSION@';  // the site's version, written in when the site is built
+const VERSION = '@VERSION@'; // the site's version, written in when the site is built
 const CACHE = `tarvelo-${VERSION}`;
 // Every file of the version with the SHA-256 of its contents; the page is also kept as the
 // site's own address.
-const FILES = @FILES@;
+const FILES = '@FILES@';
 const PAGE = 'index.html';
 // The PNG icons are for installing the page (its manifest and Apple's home screen); the page
 // itself never shows them. They are kept when first asked for, checked as the rest are, rather
 // than fetched by every first visit.
 const onInstall = (name) => !name.endsWith('.png');
 
-const hex = (buffer) => [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+const hex = (buffer) =>
+  [...new Uint8Array(buffer)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
 
 async function fetchChecked(name) {
   // A file named by its digest may come from the browser's cache; the page is checked with the
@@ -37,7 +38,7 @@ async function fetchChecked(name) {
 async function keepVersion() {
   const names = Object.keys(FILES).filter(onInstall);
   const responses = await Promise.all(names.map(async (name) => [name, await fetchChecked(name)]));
-  await caches.delete(CACHE);  // what an earlier attempt may have left
+  await caches.delete(CACHE); // what an earlier attempt may have left
   const cache = await caches.open(CACHE);
   try {
     for (const [name, response] of responses) {
@@ -60,7 +61,9 @@ self.addEventListener('activate', (event) => {
       .keys()
       .then((names) =>
         Promise.all(
-          names.filter((name) => name.startsWith('tarvelo-') && name !== CACHE).map((name) => caches.delete(name)),
+          names
+            .filter((name) => name.startsWith('tarvelo-') && name !== CACHE)
+            .map((name) => caches.delete(name)),
         ),
       )
       .then(() => self.clients.claim()),

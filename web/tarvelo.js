@@ -2,11 +2,9 @@
 // the core holds it, and the user's acts handed to the core. The core holds every text,
 // value and pixel; this page keeps no copy of them and no state of the program.
 //
-// The modules: core.js the core's binding, acts.js the user's acts, controls.js the controls'
-// elements and what they show, scrollbar.js the scroll bars, fit_text.js the type of the text
-// boxes, picture.js the picture, layout.js the layouts, focus.js the focus frame, dom.js the
-// writing to the document. This one starts the page (for boot.js) and holds the access keys,
-// the message box and the end.
+// The page's other modules are those imported below and the ones they import, each saying at
+// its top what it does. This one starts the page (for boot.js) and holds the access keys, the
+// message box and the end.
 
 import { act, watchActs } from './acts.js';
 import { Txt, TWIPS_PER_PIXEL, core, text } from './core.js';
@@ -44,7 +42,7 @@ function onKeyDown(event) {
 
 // ---- The message box -------------------------------------------------------------------
 
-let messageReturnFocus = null;  // where the focus was when the message opened
+let messageReturnFocus = null; // where the focus was when the message opened
 
 function showMessage() {
   const dialog = document.getElementById('message');
@@ -68,7 +66,7 @@ function showMessage() {
 function watchMessage() {
   const dialog = document.getElementById('message');
   const closeNow = (event) => {
-    event.preventDefault();  // closed here, not by the browser afterwards
+    event.preventDefault(); // closed here, not by the browser afterwards
     messageClosed();
   };
   dialog.querySelector('form').addEventListener('submit', closeNow);
@@ -99,13 +97,16 @@ function end() {
   if (ownWindow()) window.close();
   const page = document.getElementById('ended');
   page.hidden = false;
-  document.getElementById('ended-again').addEventListener('click', () => location.reload(), { once: true });
+  document
+    .getElementById('ended-again')
+    .addEventListener('click', () => location.reload(), { once: true });
   document.getElementById('ended-text').focus();
 }
 
 function ownWindow() {
   const app = ['standalone', 'minimal-ui', 'window-controls-overlay'].some(
-    (mode) => matchMedia(`(display-mode: ${mode})`).matches);
+    (mode) => matchMedia(`(display-mode: ${mode})`).matches,
+  );
   return app || window.opener !== null;
 }
 
@@ -138,7 +139,7 @@ export async function start(coreStarted) {
     show(control, core.tv_take_everything(control.id));
   }
   const picture = controls[0];
-  picture.shownOnce = true;  // from now on the picture's description is told as it changes
+  picture.shownOnce = true; // from now on the picture's description is told as it changes
 
   buildFocusFrame(controls, formElement);
   watchMessage();

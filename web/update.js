@@ -32,10 +32,12 @@ function showNotice(registration) {
   update.addEventListener('click', () => {
     const waiting = registration.waiting;
     if (!waiting) {
-      location.reload();  // another page of the site has switched already
+      location.reload(); // another page of the site has switched already
       return;
     }
-    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), {
+      once: true,
+    });
     waiting.postMessage('take over');
   });
   later.addEventListener('click', () => notice.remove());
@@ -52,13 +54,15 @@ export async function keepOffline(version) {
     if ((await versionOf(worker)) === version) worker.postMessage('take over');
     else showNotice(registration);
   };
-  const watch = (worker) => worker?.addEventListener('statechange', () => worker.state === 'installed' && consider(worker));
+  const watch = (worker) =>
+    worker?.addEventListener('statechange', () => worker.state === 'installed' && consider(worker));
   if (registration.waiting) consider(registration.waiting);
   watch(registration.installing);
   registration.addEventListener('updatefound', () => watch(registration.installing));
   // A page that no worker answered (a reload that bypasses the cache) asks for the site's
   // worker as it is now; the browser does so by itself for the pages a worker answers.
-  if (registration.active && !navigator.serviceWorker.controller) registration.update().catch(() => {});
+  if (registration.active && !navigator.serviceWorker.controller)
+    registration.update().catch(() => {});
   // A page left open for days still hears of a new version.
   setInterval(() => registration.update().catch(() => {}), HOURLY);
 }

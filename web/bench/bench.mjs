@@ -9,7 +9,15 @@
 // The built site is read from build-web/site (or TARVELO_SITE); the floor page and a copy of
 // the site are written to build-web/bench (or TARVELO_BENCH_FOLDER) and served from there.
 
-import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -19,7 +27,8 @@ import { launch, siteFolder } from '../test/face.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const benchFolder = process.env.TARVELO_BENCH_FOLDER ?? resolve(here, '../../build-web/bench');
 // The floor's line drawing (web/bench/floor_lines.cpp), built with the page's core.
-const floorLines = process.env.TARVELO_FLOOR_LINES ?? resolve(here, '../../build-web/core/web/floor-lines.wasm');
+const floorLines =
+  process.env.TARVELO_FLOOR_LINES ?? resolve(here, '../../build-web/core/web/floor-lines.wasm');
 
 const allFigures = ['size', 'start-up', 'slider'];
 let effort = 1;
@@ -37,8 +46,8 @@ const count = (full) => Math.max(3, Math.round(full * effort));
 
 const VIEWPORT = { width: 1000, height: 700, deviceScaleFactor: 1 };
 const SLIDER = 'ABC_HSB(1)';
-const SETTLING_CYCLES = 40;  // of the slider plan, before any is timed (sliderFigure)
-const LOW = 103;   // as the desktop benchmark: b from 1.2563 to 29.899, every triangle whole
+const SETTLING_CYCLES = 40; // of the slider plan, before any is timed (sliderFigure)
+const LOW = 103; // as the desktop benchmark: b from 1.2563 to 29.899, every triangle whole
 const HIGH = 160;
 
 // ---- Statistics and printing ---------------------------------------------------------------
@@ -97,7 +106,8 @@ async function sizeFigure(browser) {
     await page.waitForFunction(
       async (name, count) =>
         navigator.serviceWorker.controller?.state === 'activated' &&
-        (await caches.has(name)) && (await (await caches.open(name)).keys()).length >= count,
+        (await caches.has(name)) &&
+        (await (await caches.open(name)).keys()).length >= count,
       { polling: 100, timeout: 20000 },
       cache,
       entries,
@@ -110,8 +120,14 @@ async function sizeFigure(browser) {
   const received = [...sockets].reduce((sum, socket) => sum + socket.bytesRead, 0);
   server.close();
 
-  console.log('\nfirst visit through web/serve.mjs, every request of the page and its service worker:');
-  const columns = (...cells) => `  ${cells[0].padEnd(42)}${cells.slice(1).map((c) => String(c).padStart(10)).join('')}`;
+  console.log(
+    '\nfirst visit through web/serve.mjs, every request of the page and its service worker:',
+  );
+  const columns = (...cells) =>
+    `  ${cells[0].padEnd(42)}${cells
+      .slice(1)
+      .map((c) => String(c).padStart(10))
+      .join('')}`;
   console.log(columns('request', 'status', 'sent as', 'body'));
   let bodies = 0;
   for (const entry of log) {
@@ -120,8 +136,13 @@ async function sizeFigure(browser) {
   }
   console.log(columns('total', '', '', bodies));
   console.log(`  (the browser accepted: ${log[0]?.encoding})`);
-  figure('first visit transfer, as served (KB of 1000 bytes)', sent / 1000, 100, '<= 100 KB',
-    `${log.length} requests, ${sent} bytes sent (${bodies} of them bodies), ${received} received`);
+  figure(
+    'first visit transfer, as served (KB of 1000 bytes)',
+    sent / 1000,
+    100,
+    '<= 100 KB',
+    `${log.length} requests, ${sent} bytes sent (${bodies} of them bodies), ${received} received`,
+  );
 }
 
 // ---- The floor page ------------------------------------------------------------------------
@@ -160,7 +181,8 @@ async function makeFloor(browser, url) {
     }
     // The floor loads no core (the slider figure's line drawing comes after start-up): the
     // page's early fetches of it go too.
-    for (const link of copy.querySelectorAll('link[rel="modulepreload"], link[rel="preload"]')) link.remove();
+    for (const link of copy.querySelectorAll('link[rel="modulepreload"], link[rel="preload"]'))
+      link.remove();
     const script = copy.querySelector('script[type="module"]');
     if (!script) throw new Error('the page has no script to replace');
     script.setAttribute('src', 'floor.js');
@@ -182,10 +204,15 @@ async function makeFloor(browser, url) {
   await context.close();
   rmSync(benchFolder, { recursive: true, force: true });
   mkdirSync(benchFolder, { recursive: true });
-  for (const file of readdirSync(siteFolder)) copyFileSync(join(siteFolder, file), join(benchFolder, file));
+  for (const file of readdirSync(siteFolder))
+    copyFileSync(join(siteFolder, file), join(benchFolder, file));
   const floorScript = readFileSync(join(here, 'floor.js'), 'utf8');
-  if (!floorScript.includes('const PICTURE = null;')) throw new Error('floor.js has no place for the picture');
-  writeFileSync(join(benchFolder, 'floor.js'), floorScript.replace('const PICTURE = null;', `const PICTURE = ${JSON.stringify(picture)};`));
+  if (!floorScript.includes('const PICTURE = null;'))
+    throw new Error('floor.js has no place for the picture');
+  writeFileSync(
+    join(benchFolder, 'floor.js'),
+    floorScript.replace('const PICTURE = null;', `const PICTURE = ${JSON.stringify(picture)};`),
+  );
   writeFileSync(join(benchFolder, 'floor.html'), html);
   copyFileSync(floorLines, join(benchFolder, 'floor-lines.wasm'));
 }
@@ -209,7 +236,7 @@ new MutationObserver((records, observer) => {
 `;
 
 async function startUpOnce(browser, url) {
-  const context = await browser.createBrowserContext();  // no cache, no service worker
+  const context = await browser.createBrowserContext(); // no cache, no service worker
   try {
     const page = await context.newPage();
     await page.setViewport(VIEWPORT);
@@ -226,13 +253,23 @@ async function startUpFigure(browser, base) {
   const runs = count(25);
   const page = { ready: [], frame: [] };
   const floor = { ready: [], frame: [] };
-  for (let i = 0; i < 2; i++) {  // untimed: the browser's own first start of each
+  for (let i = 0; i < 2; i++) {
+    // untimed: the browser's own first start of each
     await startUpOnce(browser, base);
     await startUpOnce(browser, `${base}floor.html`);
   }
   for (let i = 0; i < runs; i++) {
     // Who goes first alternates, so that drift falls on both.
-    const order = i % 2 ? [[floor, 'floor.html'], [page, '']] : [[page, ''], [floor, 'floor.html']];
+    const order =
+      i % 2
+        ? [
+            [floor, 'floor.html'],
+            [page, ''],
+          ]
+        : [
+            [page, ''],
+            [floor, 'floor.html'],
+          ];
     for (const [into, path] of order) {
       const { ready, frame } = await startUpOnce(browser, base + path);
       into.ready.push(ready);
@@ -241,9 +278,14 @@ async function startUpFigure(browser, base) {
   }
   const p = median(page.frame);
   const f = median(floor.frame);
-  figure('start-up: navigation to the first frame after ready', p / f, 1.3, '<= 1.30',
+  figure(
+    'start-up: navigation to the first frame after ready',
+    p / f,
+    1.3,
+    '<= 1.30',
     `${p.toFixed(1)} ms against ${f.toFixed(1)} ms (ready at ${median(page.ready).toFixed(1)} ` +
-    `and ${median(floor.ready).toFixed(1)} ms), medians of ${runs} fresh loads each`);
+      `and ${median(floor.ready).toFixed(1)} ms), medians of ${runs} fresh loads each`,
+  );
 }
 
 // ---- 3. Slider event -------------------------------------------------------------------------
@@ -255,10 +297,7 @@ async function startUpFigure(browser, base) {
 // are checked to show the same pixels before and after the timed events.
 
 // One cycle of the plan: the slider up by one from LOW to HIGH and back.
-const plan = [
-  ...Array(HIGH - LOW).fill('ArrowRight'),
-  ...Array(HIGH - LOW).fill('ArrowLeft'),
-];
+const plan = [...Array(HIGH - LOW).fill('ArrowRight'), ...Array(HIGH - LOW).fill('ArrowLeft')];
 
 async function openPage(browser, url, before) {
   const context = await browser.createBrowserContext();
@@ -274,37 +313,49 @@ async function openPage(browser, url, before) {
 
 // Moves the page's slider to LOW with the keyboard, as the timed events do.
 async function moveToStart(page) {
-  const start = await page.evaluate((name, low) => {
-    const bar = document.querySelector(`[data-name="${name}"]`);
-    let value = Number(bar.getAttribute('aria-valuenow'));
-    for (let guard = 0; value !== low && guard < 1000; guard++) {
-      const key = value < low ? 'ArrowRight' : 'ArrowLeft';
-      bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
-      value = Number(bar.getAttribute('aria-valuenow'));
-    }
-    return value;
-  }, SLIDER, LOW);
+  const start = await page.evaluate(
+    (name, low) => {
+      const bar = document.querySelector(`[data-name="${name}"]`);
+      let value = Number(bar.getAttribute('aria-valuenow'));
+      for (let guard = 0; value !== low && guard < 1000; guard++) {
+        const key = value < low ? 'ArrowRight' : 'ArrowLeft';
+        bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+        value = Number(bar.getAttribute('aria-valuenow'));
+      }
+      return value;
+    },
+    SLIDER,
+    LOW,
+  );
   if (start !== LOW) throw new Error(`the slider did not reach ${LOW}`);
 }
 
 // Records, from a page with record.js in it, the writes of every step of one cycle: the
 // floor makes those that change what the DOM holds.
 async function recordPlan(browser, url) {
-  const { context, page, errors } = await openPage(browser, url, readFileSync(join(here, 'record.js'), 'utf8'));
+  const { context, page, errors } = await openPage(
+    browser,
+    url,
+    readFileSync(join(here, 'record.js'), 'utf8'),
+  );
   await moveToStart(page);
-  const recorded = await page.evaluate((name, keys) => {
-    const bar = document.querySelector(`[data-name="${name}"]`);
-    const steps = [];
-    for (const key of keys) {
-      window.benchWrites.length = 0;
-      window.benchRecording = true;
-      bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
-      window.benchRecording = false;
-      if (document.getElementById('message').open) throw new Error('the plan raised the message');
-      steps.push(window.benchWrites.map((w) => ({ ...w })));
-    }
-    return { steps, value: Number(bar.getAttribute('aria-valuenow')) };
-  }, SLIDER, plan);
+  const recorded = await page.evaluate(
+    (name, keys) => {
+      const bar = document.querySelector(`[data-name="${name}"]`);
+      const steps = [];
+      for (const key of keys) {
+        window.benchWrites.length = 0;
+        window.benchRecording = true;
+        bar.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+        window.benchRecording = false;
+        if (document.getElementById('message').open) throw new Error('the plan raised the message');
+        steps.push(window.benchWrites.map((w) => ({ ...w })));
+      }
+      return { steps, value: Number(bar.getAttribute('aria-valuenow')) };
+    },
+    SLIDER,
+    plan,
+  );
   await context.close();
   if (errors.length) throw new Error(`the page failed: ${errors.join('; ')}`);
   if (recorded.value !== LOW) throw new Error('one cycle of the plan did not end where it began');
@@ -314,8 +365,11 @@ async function recordPlan(browser, url) {
     all += writes.length;
     const floorWrites = [];
     for (const w of writes) {
-      if (w.target[0] === '(detached)' || w.target[0] === '(class list)' ||
-          !['style', 'attr', 'remove', 'text', 'value', 'put'].includes(w.kind)) {
+      if (
+        w.target[0] === '(detached)' ||
+        w.target[0] === '(class list)' ||
+        !['style', 'attr', 'remove', 'text', 'value', 'put'].includes(w.kind)
+      ) {
         throw new Error(`a slider step made a write the floor cannot make: ${JSON.stringify(w)}`);
       }
       if (w.changed) floorWrites.push([w.target, w.kind, w.name, w.value]);
@@ -331,20 +385,25 @@ async function recordPlan(browser, url) {
 // copy). After each event, outside the timed part, style and layout are brought up to date,
 // so that every event starts as it would in a frame of its own.
 function timeCycles(page, cycles) {
-  return page.evaluate((name, keys, n) => {
-    const bar = document.querySelector(`[data-name="${name}"]`);
-    const times = [];
-    for (let c = 0; c < n; c++) {
-      for (const key of keys) {
-        const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
-        const start = performance.now();
-        bar.dispatchEvent(event);
-        times.push(performance.now() - start);
-        document.documentElement.getBoundingClientRect();
+  return page.evaluate(
+    (name, keys, n) => {
+      const bar = document.querySelector(`[data-name="${name}"]`);
+      const times = [];
+      for (let c = 0; c < n; c++) {
+        for (const key of keys) {
+          const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+          const start = performance.now();
+          bar.dispatchEvent(event);
+          times.push(performance.now() - start);
+          document.documentElement.getBoundingClientRect();
+        }
       }
-    }
-    return times;
-  }, SLIDER, plan, cycles);
+      return times;
+    },
+    SLIDER,
+    plan,
+    cycles,
+  );
 }
 
 // Times one cycle of the plan with each event's next painted frame: each event is dispatched
@@ -353,38 +412,51 @@ function timeCycles(page, cycles) {
 // is the event and all that it makes the browser do before the user can see it. The wait for
 // the frame itself is not in it.
 function timeFramedCycle(page) {
-  return page.evaluate((name, keys) => new Promise((resolve) => {
-    const bar = document.querySelector(`[data-name="${name}"]`);
-    const times = [];
-    const channel = new MessageChannel();
-    let start = 0;
-    let next = 0;
-    const step = () => {
-      const event = new KeyboardEvent('keydown', { key: keys[next], bubbles: true, cancelable: true });
-      start = performance.now();
-      bar.dispatchEvent(event);
-      channel.port2.postMessage(0);
-    };
-    channel.port1.onmessage = () => {
-      times.push(performance.now() - start);
-      if (++next < keys.length) requestAnimationFrame(step);
-      else resolve(times);
-    };
-    requestAnimationFrame(step);
-  }), SLIDER, plan);
+  return page.evaluate(
+    (name, keys) =>
+      new Promise((resolve) => {
+        const bar = document.querySelector(`[data-name="${name}"]`);
+        const times = [];
+        const channel = new MessageChannel();
+        let start = 0;
+        let next = 0;
+        const step = () => {
+          const event = new KeyboardEvent('keydown', {
+            key: keys[next],
+            bubbles: true,
+            cancelable: true,
+          });
+          start = performance.now();
+          bar.dispatchEvent(event);
+          channel.port2.postMessage(0);
+        };
+        channel.port1.onmessage = () => {
+          times.push(performance.now() - start);
+          if (++next < keys.length) requestAnimationFrame(step);
+          else resolve(times);
+        };
+        requestAnimationFrame(step);
+      }),
+    SLIDER,
+    plan,
+  );
 }
 
 // The floor shows what the page shows: both canvases hold the same pixels.
 async function samePicture(page, floor, when) {
-  const digest = (p) => p.evaluate(() => {
-    const canvas = document.querySelector('canvas');
-    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    let hash = 2166136261;
-    for (const byte of data) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
-    return `${canvas.width}x${canvas.height} ${hash}`;
-  });
+  const digest = (p) =>
+    p.evaluate(() => {
+      const canvas = document.querySelector('canvas');
+      const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      let hash = 2166136261;
+      for (const byte of data) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+      return `${canvas.width}x${canvas.height} ${hash}`;
+    });
   const [shown, floorShown] = [await digest(page), await digest(floor)];
-  if (shown !== floorShown) throw new Error(`the floor's picture is not the page's ${when} (${floorShown} against ${shown})`);
+  if (shown !== floorShown)
+    throw new Error(
+      `the floor's picture is not the page's ${when} (${floorShown} against ${shown})`,
+    );
 }
 
 async function sliderFigure(browser, base) {
@@ -394,15 +466,14 @@ async function sliderFigure(browser, base) {
   const isolated = await real.page.evaluate(() => crossOriginIsolated);
   if (!isolated) console.log('note: the page is not isolated; its clock counts in steps of 100 µs');
   await moveToStart(real.page);
-  await floor.page.evaluate((p, drawing) => window.floorPlan(p, drawing), floorPlan,
-    {
-      url: 'floor-lines.wasm',
-      loader: `./${readdirSync(benchFolder).find((name) => /^load-core\.[0-9a-f]+\.js$/.test(name))}`,
-      ratio: VIEWPORT.deviceScaleFactor,
-      low: LOW,
-      high: HIGH,
-    });
-  await samePicture(real.page, floor.page, 'at the plan\'s start');
+  await floor.page.evaluate((p, drawing) => window.floorPlan(p, drawing), floorPlan, {
+    url: 'floor-lines.wasm',
+    loader: `./${readdirSync(benchFolder).find((name) => /^load-core\.[0-9a-f]+\.js$/.test(name))}`,
+    ratio: VIEWPORT.deviceScaleFactor,
+    low: LOW,
+    high: HIGH,
+  });
+  await samePicture(real.page, floor.page, "at the plan's start");
 
   const rounds = count(40);
   // Untimed: the engine settles on both sides. Chromium runs a WebAssembly function at its
@@ -416,9 +487,16 @@ async function sliderFigure(browser, base) {
   const baselineCycles = [];
   const mean = (values) => values.reduce((sum, v) => sum + v, 0) / values.length;
   for (let r = 0; r < rounds; r++) {
-    const order = r % 2
-      ? [[floor, baseline, baselineCycles], [real, program, programCycles]]
-      : [[real, program, programCycles], [floor, baseline, baselineCycles]];
+    const order =
+      r % 2
+        ? [
+            [floor, baseline, baselineCycles],
+            [real, program, programCycles],
+          ]
+        : [
+            [real, program, programCycles],
+            [floor, baseline, baselineCycles],
+          ];
     for (const [side, into, cycles] of order) {
       const times = await timeCycles(side.page, 1);
       into.push(...times);
@@ -427,12 +505,21 @@ async function sliderFigure(browser, base) {
   }
   // With the next painted frame: fewer cycles, since each event waits for a frame.
   const framedRounds = count(10);
-  await timeFramedCycle(real.page);  // untimed, as above
+  await timeFramedCycle(real.page); // untimed, as above
   await timeFramedCycle(floor.page);
   const programFramed = [];
   const baselineFramed = [];
   for (let r = 0; r < framedRounds; r++) {
-    const order = r % 2 ? [[floor, baselineFramed], [real, programFramed]] : [[real, programFramed], [floor, baselineFramed]];
+    const order =
+      r % 2
+        ? [
+            [floor, baselineFramed],
+            [real, programFramed],
+          ]
+        : [
+            [real, programFramed],
+            [floor, baselineFramed],
+          ];
     for (const [side, events] of order) events.push(...(await timeFramedCycle(side.page)));
   }
   await samePicture(real.page, floor.page, 'after the timed events');
@@ -448,20 +535,32 @@ async function sliderFigure(browser, base) {
   // means leaves out a cycle that the machine slowed.
   const m = median(programCycles);
   const mf = median(baselineCycles);
-  console.log(`\nslider: ${steps} steps a cycle, ${all} DOM writes and canvas copies in the page, ` +
-    `${kept} of them change something and are the floor's`);
-  figure('one value slider event, end to end', m / mf, 1.2, '<= 1.20',
+  console.log(
+    `\nslider: ${steps} steps a cycle, ${all} DOM writes and canvas copies in the page, ` +
+      `${kept} of them change something and are the floor's`,
+  );
+  figure(
+    'one value slider event, end to end',
+    m / mf,
+    1.2,
+    '<= 1.20',
     `${us(m)} µs against ${us(mf)} (medians of ${rounds} cycles' means); one event's median ` +
-    `${us(median(program))} µs (floor ${us(median(baseline))}), 99th percentile ` +
-    `${us(percentile(program, 99))} µs (floor ${us(percentile(baseline, 99))}), ${program.length} events each`);
+      `${us(median(program))} µs (floor ${us(median(baseline))}), 99th percentile ` +
+      `${us(percentile(program, 99))} µs (floor ${us(percentile(baseline, 99))}), ${program.length} events each`,
+  );
   // An event with its frame takes milliseconds: the clock's steps do not matter, and the
   // median of the events leaves out the frames that something else held up.
   const framed = median(programFramed);
   const framedFloor = median(baselineFramed);
-  figure('the same event with its next painted frame', framed / framedFloor, 1.1, '<= 1.10',
+  figure(
+    'the same event with its next painted frame',
+    framed / framedFloor,
+    1.1,
+    '<= 1.10',
     `median ${us(framed)} µs against ${us(framedFloor)}, 99th percentile ` +
-    `${us(percentile(programFramed, 99))} µs (floor ${us(percentile(baselineFramed, 99))}), ` +
-    `${programFramed.length} events each`);
+      `${us(percentile(programFramed, 99))} µs (floor ${us(percentile(baselineFramed, 99))}), ` +
+      `${programFramed.length} events each`,
+  );
 }
 
 // ---- Running ---------------------------------------------------------------------------------
@@ -519,8 +618,10 @@ if (figuresToRun.includes('start-up') || figuresToRun.includes('slider')) {
 
 console.log(`\n${'figure'.padEnd(52)} ${'value'.padStart(8)} ${'goal'.padStart(10)}  measured`);
 for (const f of figures) {
-  console.log(`${f.name.padEnd(52)} ${f.value.toFixed(3).padStart(8)} ${f.goalText.padStart(10)}  ` +
-    `${f.detail}${f.met ? '' : '  MISSED'}`);
+  console.log(
+    `${f.name.padEnd(52)} ${f.value.toFixed(3).padStart(8)} ${f.goalText.padStart(10)}  ` +
+      `${f.detail}${f.met ? '' : '  MISSED'}`,
+  );
 }
 const allMet = figures.every((f) => f.met);
 console.log(`\n${allMet ? 'every goal met' : 'a goal was missed'}`);

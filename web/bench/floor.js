@@ -12,8 +12,8 @@ const PICTURE = null;
 
 let steps = [];
 let next = 0;
-let lines;    // floor-lines.wasm: the steps' lines and the picture they are drawn into
-let image;    // its picture as an image, without a copy
+let lines; // floor-lines.wasm: the steps' lines and the picture they are drawn into
+let image; // its picture as an image, without a copy
 let context;
 
 // A target is an element with an id and a path of child positions below it.
@@ -29,7 +29,11 @@ function pictureImage() {
   if (!image || image.data.buffer !== buffer) {
     const width = lines.fl_width();
     const height = lines.fl_height();
-    image = new ImageData(new Uint8ClampedArray(buffer, lines.fl_pixels(), width * height * 4), width, height);
+    image = new ImageData(
+      new Uint8ClampedArray(buffer, lines.fl_pixels(), width * height * 4),
+      width,
+      height,
+    );
   }
   return image;
 }
@@ -40,17 +44,26 @@ function pictureImage() {
 // positions, low and high.
 window.floorPlan = async (plan, drawing) => {
   steps = plan.map((writes) =>
-    writes.map(([target, kind, name, value]) => [resolve(target), kind, name, value]));
+    writes.map(([target, kind, name, value]) => [resolve(target), kind, name, value]),
+  );
   next = 0;
   const canvas = document.querySelector('canvas');
   context = canvas.getContext('2d', { alpha: false });
   const { loadCore } = await import(drawing.loader);
-  lines = await loadCore(WebAssembly.compileStreaming(fetch(drawing.url)),
-    ['fl_prepare', 'fl_width', 'fl_height', 'fl_pixels', 'fl_step']);
+  lines = await loadCore(WebAssembly.compileStreaming(fetch(drawing.url)), [
+    'fl_prepare',
+    'fl_width',
+    'fl_height',
+    'fl_pixels',
+    'fl_step',
+  ]);
   const count = lines.fl_prepare(drawing.ratio, drawing.low, drawing.high);
-  if (count !== steps.length) throw new Error(`floor: ${count} steps of lines for ${steps.length} steps of writes`);
+  if (count !== steps.length)
+    throw new Error(`floor: ${count} steps of lines for ${steps.length} steps of writes`);
   if (lines.fl_width() !== canvas.width || lines.fl_height() !== canvas.height) {
-    throw new Error(`floor: a picture of ${lines.fl_width()} x ${lines.fl_height()} for a canvas of ${canvas.width} x ${canvas.height}`);
+    throw new Error(
+      `floor: a picture of ${lines.fl_width()} x ${lines.fl_height()} for a canvas of ${canvas.width} x ${canvas.height}`,
+    );
   }
   // The page's picture at the plan's start.
   context.putImageData(pictureImage(), 0, 0);
@@ -104,7 +117,8 @@ for (const element of document.querySelectorAll('[data-style]')) {
 if (PICTURE) {
   const { width, height, runs } = PICTURE;
   const pixels = new Uint32Array(width * height);
-  for (let i = 0, at = 0; i < runs.length; at += runs[i], i += 2) pixels.fill(runs[i + 1], at, at + runs[i]);
+  for (let i = 0, at = 0; i < runs.length; at += runs[i], i += 2)
+    pixels.fill(runs[i + 1], at, at + runs[i]);
   const image = new ImageData(new Uint8ClampedArray(pixels.buffer), width, height);
   document.querySelector('canvas').getContext('2d', { alpha: false }).putImageData(image, 0, 0);
 }

@@ -31,7 +31,14 @@
     Object.defineProperty(proto, property, {
       ...d,
       set(value) {
-        keep(this, kind, property, String(value), () => d.get.call(this), () => d.set.call(this, value));
+        keep(
+          this,
+          kind,
+          property,
+          String(value),
+          () => d.get.call(this),
+          () => d.set.call(this, value),
+        );
       },
     });
   };
@@ -45,23 +52,49 @@
 
   const { setAttribute, removeAttribute, getAttribute } = Element.prototype;
   Element.prototype.setAttribute = function (name, value) {
-    return keep(this, 'attr', name, String(value), () => getAttribute.call(this, name),
-      () => setAttribute.call(this, name, value));
+    return keep(
+      this,
+      'attr',
+      name,
+      String(value),
+      () => getAttribute.call(this, name),
+      () => setAttribute.call(this, name, value),
+    );
   };
   Element.prototype.removeAttribute = function (name) {
-    return keep(this, 'remove', name, null, () => getAttribute.call(this, name),
-      () => removeAttribute.call(this, name));
+    return keep(
+      this,
+      'remove',
+      name,
+      null,
+      () => getAttribute.call(this, name),
+      () => removeAttribute.call(this, name),
+    );
   };
   for (const method of ['replaceChildren', 'append', 'prepend', 'remove']) {
     const f = Element.prototype[method];
     Element.prototype[method] = function (...args) {
-      return keep(this, method, '', null, () => this.innerHTML, () => f.apply(this, args));
+      return keep(
+        this,
+        method,
+        '',
+        null,
+        () => this.innerHTML,
+        () => f.apply(this, args),
+      );
     };
   }
   for (const method of ['add', 'remove', 'toggle']) {
     const f = DOMTokenList.prototype[method];
     DOMTokenList.prototype[method] = function (...args) {
-      if (window.benchRecording) writes.push({ target: ['(class list)'], kind: 'class', name: method, value: args.join(' '), changed: true });
+      if (window.benchRecording)
+        writes.push({
+          target: ['(class list)'],
+          kind: 'class',
+          name: method,
+          value: args.join(' '),
+          changed: true,
+        });
       return f.apply(this, args);
     };
   }
@@ -99,9 +132,16 @@
             return typeof value === 'function' ? value.bind(target) : value;
           },
           set(target, key, value) {
-            keep(element, 'style', key, String(value), () => target[key], () => {
-              target[key] = value;
-            });
+            keep(
+              element,
+              'style',
+              key,
+              String(value),
+              () => target[key],
+              () => {
+                target[key] = value;
+              },
+            );
             return true;
           },
         });

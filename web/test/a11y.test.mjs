@@ -7,7 +7,10 @@ import { test } from 'node:test';
 
 import { inEachBrowser } from './face.mjs';
 
-const axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource = await readFile(
+  createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+  'utf8',
+);
 
 // axe runs inside the page, brought in as the test's own script (the page's policy forbids
 // any other script of its own).
@@ -30,7 +33,7 @@ inEachBrowser('accessibility', (context) => {
     try {
       assert.deepEqual(await violations(face), []);
       await face.alt('E');
-      await face.key('color_HSB(2)', 'Home');  // the banner goes on a darker back colour
+      await face.key('color_HSB(2)', 'Home'); // the banner goes on a darker back colour
       assert.deepEqual(await violations(face), []);
     } finally {
       await face.close();

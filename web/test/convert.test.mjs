@@ -12,16 +12,35 @@ inEachBrowser('start-up and conversion', (context) => {
       assert.deepEqual(await face.coefficients(), ['1', '1', '1', '1']);
       assert.deepEqual(await face.crossPoints(), ['-1', '-1', '-1']);
       assert.equal(await face.text('MaxArea_TXT'), '1');
-      for (const name of ['ABC_HSB(0)', 'ABC_HSB(1)', 'ABC_HSB(2)', 'D_HSB', 'ABG_HSB(0)', 'ABG_HSB(1)', 'ABG_HSB(2)']) {
+      for (const name of [
+        'ABC_HSB(0)',
+        'ABC_HSB(1)',
+        'ABC_HSB(2)',
+        'D_HSB',
+        'ABG_HSB(0)',
+        'ABG_HSB(1)',
+        'ABG_HSB(2)',
+      ]) {
         assert.equal(await face.value(name), 100, name);
       }
       assert.equal(await face.value('Area_VSB'), 50);
       for (let i = 0; i < 3; i++) assert.equal(await face.value(`color_HSB(${i})`), 255);
-      for (const name of ['ABC_CHK(0)', 'ABC_CHK(1)', 'ABC_CHK(2)', 'D_CHK', 'ABG_CHK(0)', 'ABG_CHK(1)', 'ABG_CHK(2)']) {
+      for (const name of [
+        'ABC_CHK(0)',
+        'ABC_CHK(1)',
+        'ABC_CHK(2)',
+        'D_CHK',
+        'ABG_CHK(0)',
+        'ABG_CHK(1)',
+        'ABG_CHK(2)',
+      ]) {
         assert.equal(await face.checked(name), false, name);
       }
       // The banner shows the line colour, yellow, although the colour bars read 255.
-      const banner = await face.page.$eval(byName('Title_LBL'), (e) => getComputedStyle(e).backgroundColor);
+      const banner = await face.page.$eval(
+        byName('Title_LBL'),
+        (e) => getComputedStyle(e).backgroundColor,
+      );
       assert.equal(banner, 'rgb(255, 255, 0)');
       // Nothing is drawn at start-up.
       const { counts } = await face.colours();

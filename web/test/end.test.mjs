@@ -12,7 +12,11 @@ const AGAIN = 'Start Tarvelo again';
 // behind them, as [r, g, b].
 function endPage(face) {
   return face.page.evaluate(() => {
-    const rgb = (colour) => colour.match(/[\d.]+/g).slice(0, 3).map(Number);
+    const rgb = (colour) =>
+      colour
+        .match(/[\d.]+/g)
+        .slice(0, 3)
+        .map(Number);
     const behind = (element) => {
       for (let e = element; e; e = e.parentElement) {
         const back = getComputedStyle(e).backgroundColor;
@@ -51,10 +55,16 @@ inEachBrowser('the end', (context) => {
       await face.page.click(byName('exit_BTN'));
       const page = await endPage(face);
       assert.ok(page.shown && !page.formShown);
-      assert.deepEqual(page.texts.map((t) => t.text), [ENDED, AGAIN]);
+      assert.deepEqual(
+        page.texts.map((t) => t.text),
+        [ENDED, AGAIN],
+      );
       for (const { text, colour, back, shows } of page.texts) {
         assert.ok(shows, text);
-        assert.ok(contrast(colour, back) >= 4.5, `"${text}": ${colour} on ${back}, ${contrast(colour, back).toFixed(2)}:1`);
+        assert.ok(
+          contrast(colour, back) >= 4.5,
+          `"${text}": ${colour} on ${back}, ${contrast(colour, back).toFixed(2)}:1`,
+        );
       }
       // The focus is on the end text, so that a screen reader says it.
       assert.equal(page.focused, ENDED);
@@ -102,15 +112,24 @@ inEachBrowser('the end', (context) => {
         })
         .then(
           () => 'ready',
-          () => face.page.evaluate(() => `not ready: ${window.opened.location.href}, ` +
-            `"${window.opened.document.getElementById('loading')?.textContent}"`),
+          () =>
+            face.page.evaluate(
+              () =>
+                `not ready: ${window.opened.location.href}, ` +
+                `"${window.opened.document.getElementById('loading')?.textContent}"`,
+            ),
         );
       assert.equal(ready, 'ready');
-      await face.page.evaluate((exit) => window.opened.document.querySelector(exit).click(),
-        byName('exit_BTN'));
+      await face.page.evaluate(
+        (exit) => window.opened.document.querySelector(exit).click(),
+        byName('exit_BTN'),
+      );
       const closed = await face.page
         .waitForFunction(() => window.opened.closed, { timeout: 10000 })
-        .then(() => 'closed', () => 'stays open');
+        .then(
+          () => 'closed',
+          () => 'stays open',
+        );
       assert.equal(closed, 'closed');
       // The page that opened it goes on.
       assert.deepEqual(await face.coefficients(), ['1', '1', '1', '1']);

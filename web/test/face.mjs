@@ -77,9 +77,26 @@ export class Face {
     page.on('pageerror', (error) => this.errors.push(error.message));
   }
 
-  async load(url, { width = 1000, height = 700, deviceScaleFactor = 1, hasTouch = false, isMobile = false,
-    isLandscape = false, beforeLoad } = {}) {
-    await this.page.setViewport({ width, height, deviceScaleFactor, hasTouch, isMobile, isLandscape });
+  async load(
+    url,
+    {
+      width = 1000,
+      height = 700,
+      deviceScaleFactor = 1,
+      hasTouch = false,
+      isMobile = false,
+      isLandscape = false,
+      beforeLoad,
+    } = {},
+  ) {
+    await this.page.setViewport({
+      width,
+      height,
+      deviceScaleFactor,
+      hasTouch,
+      isMobile,
+      isLandscape,
+    });
     if (beforeLoad) await beforeLoad(this.page);
     await this.page.goto(url);
     await this.page.waitForSelector('html[data-ready]', { timeout: 15000 });
@@ -119,7 +136,9 @@ export class Face {
 
   // The name of the control that has the keyboard focus.
   focused() {
-    return this.page.evaluate(() => document.activeElement?.closest('[data-name]')?.dataset.name ?? null);
+    return this.page.evaluate(
+      () => document.activeElement?.closest('[data-name]')?.dataset.name ?? null,
+    );
   }
 
   messageOpen() {
@@ -155,7 +174,8 @@ export class Face {
       (canvas, x0, y0, w, h) => {
         const data = canvas.getContext('2d').getImageData(x0, y0, w, h).data;
         const out = [];
-        for (let i = 0; i < data.length; i += 4) out.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+        for (let i = 0; i < data.length; i += 4)
+          out.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
         return out;
       },
       x,
@@ -253,7 +273,10 @@ export class Face {
     await mouse.move(from.x, from.y);
     await mouse.down();
     for (let step = 1; step <= 5; step++) {
-      await mouse.move(from.x + ((to.x - from.x) * step) / 5, from.y + ((to.y - from.y) * step) / 5);
+      await mouse.move(
+        from.x + ((to.x - from.x) * step) / 5,
+        from.y + ((to.y - from.y) * step) / 5,
+      );
     }
     if (during) await during();
     await mouse.up();
@@ -282,7 +305,9 @@ export function readPng(bytes) {
       height = body.readUInt32BE(4);
       const [depth, colourType, , , interlace] = body.subarray(8, 13);
       if (depth !== 8 || interlace !== 0 || (colourType !== 2 && colourType !== 6)) {
-        throw new Error(`readPng: depth ${depth}, colour type ${colourType}, interlace ${interlace}`);
+        throw new Error(
+          `readPng: depth ${depth}, colour type ${colourType}, interlace ${interlace}`,
+        );
       }
       channels = colourType === 6 ? 4 : 3;
     } else if (type === 'IDAT') {

@@ -15,27 +15,43 @@ inEachBrowser('fitting the window', (context) => {
     const face = await context.open({ width: 1000, height: 700 });
     try {
       const form = await face.box('#form');
-      assert.ok(Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5);
+      assert.ok(
+        Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5,
+      );
       // Centred on whole pixels.
-      assert.ok(Math.abs(form.x - (1000 - FORM_WIDTH) / 2) < 1 && Math.abs(form.y - (700 - FORM_HEIGHT) / 2) < 1);
+      assert.ok(
+        Math.abs(form.x - (1000 - FORM_WIDTH) / 2) < 1 &&
+          Math.abs(form.y - (700 - FORM_HEIGHT) / 2) < 1,
+      );
       // A control at its place in CSS pixels: the title at left 7700 twips, 4000 wide.
       const title = await face.box(byName('Title_LBL'));
-      assert.ok(Math.abs(title.x - form.x - 7700 / 15) < 0.5 && Math.abs(title.width - 4000 / 15) < 0.5);
-      const page = await face.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(
+        Math.abs(title.x - form.x - 7700 / 15) < 0.5 && Math.abs(title.width - 4000 / 15) < 0.5,
+      );
+      const page = await face.page.evaluate(() => [
+        document.documentElement.scrollWidth,
+        innerWidth,
+      ]);
       assert.ok(page[0] <= page[1], `no sideways scrolling: ${page}`);
     } finally {
       await face.close();
     }
   });
 
-  for (const [width, height] of [[390, 844], [600, 300]]) {
+  for (const [width, height] of [
+    [390, 844],
+    [600, 300],
+  ]) {
     test(`the touch layout on a window of ${width} x ${height}`, async () => {
       const face = await context.open({ width, height, deviceScaleFactor: 2 });
       try {
         // The form takes the window's width, less the page's own scroll bar where it has one.
         const form = await face.box('#form');
         const room = await face.page.evaluate(() => document.documentElement.clientWidth);
-        assert.ok(Math.abs(form.width - room) < 0.5 && room > width - 20, `form ${form.width} in ${room}`);
+        assert.ok(
+          Math.abs(form.width - room) < 0.5 && room > width - 20,
+          `form ${form.width} in ${room}`,
+        );
         for (const name of ['Title_LBL', 'D_TXT', 'Area_VSB', 'CLS_BTN']) {
           const b = await face.box(byName(name));
           assert.ok(b.x >= form.x - 0.5 && b.x + b.width <= form.x + form.width + 0.5, name);
@@ -44,7 +60,10 @@ inEachBrowser('fitting the window', (context) => {
         const picture = await face.box(`${byName('Picture1')} canvas`);
         const { width: pixels } = await face.colours();
         assert.equal(pixels, Math.round(picture.width * 2));
-        const page = await face.page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+        const page = await face.page.evaluate(() => [
+          document.documentElement.scrollWidth,
+          innerWidth,
+        ]);
         assert.ok(page[0] <= page[1], `no sideways scrolling: ${page}`);
         // It works: a click on a button, a step of a slider, a click on a track.
         await face.page.click(byName('ABCDtoABG_BTN'));
@@ -65,7 +84,9 @@ inEachBrowser('fitting the window', (context) => {
     const face = await context.open({ width: 1000, height: 700 });
     try {
       await face.page.setViewport({ width: 400, height: 700, deviceScaleFactor: 1 });
-      await face.page.waitForFunction(() => document.getElementById('form').getBoundingClientRect().width <= 400);
+      await face.page.waitForFunction(
+        () => document.getElementById('form').getBoundingClientRect().width <= 400,
+      );
       const form = await face.box('#form');
       const room = await face.page.evaluate(() => document.documentElement.clientWidth);
       assert.ok(Math.abs(form.width - room) < 0.5 && room > 380, `form ${form.width} in ${room}`);
@@ -75,7 +96,12 @@ inEachBrowser('fitting the window', (context) => {
   });
 
   test('touch steps a slider, drags its thumb and presses a button', async () => {
-    const face = await context.open({ width: 390, height: 844, deviceScaleFactor: 2, hasTouch: true });
+    const face = await context.open({
+      width: 390,
+      height: 844,
+      deviceScaleFactor: 2,
+      hasTouch: true,
+    });
     try {
       const touch = face.page.touchscreen;
       const at = async (selector) => {

@@ -21,7 +21,10 @@ function tabOrder(face) {
       z: Number(element.style.zIndex),
     }));
     return controls
-      .filter(({ element }) => element.getAttribute('tabindex') === '0' || element.querySelector('[tabindex="0"]'))
+      .filter(
+        ({ element }) =>
+          element.getAttribute('tabindex') === '0' || element.querySelector('[tabindex="0"]'),
+      )
       .map(({ element, rect, z }) => {
         let { top, bottom } = rect;
         for (const front of controls) {
@@ -55,7 +58,10 @@ async function around(face, shown) {
 // clearly between the two pictures.
 function framedSides(before, after) {
   const changed = (x, y) =>
-    x >= 0 && y >= 0 && x < after.image.width && y < after.image.height &&
+    x >= 0 &&
+    y >= 0 &&
+    x < after.image.width &&
+    y < after.image.height &&
     contrast(before.image.pixel(x, y), after.image.pixel(x, y)) >= FRAME_CONTRAST;
   const { left, right, top, bottom } = after;
   const share = (from, to, isFramed) => {
@@ -70,9 +76,13 @@ function framedSides(before, after) {
   // Along each side, the corners are left to the sides that meet it there.
   return {
     left: share(top + INSIDE, bottom - INSIDE, (y) => nearEdge(left, 1, (x) => changed(x, y))),
-    right: share(top + INSIDE, bottom - INSIDE, (y) => nearEdge(right - 1, -1, (x) => changed(x, y))),
+    right: share(top + INSIDE, bottom - INSIDE, (y) =>
+      nearEdge(right - 1, -1, (x) => changed(x, y)),
+    ),
     top: share(left + INSIDE, right - INSIDE, (x) => nearEdge(top, 1, (y) => changed(x, y))),
-    bottom: share(left + INSIDE, right - INSIDE, (x) => nearEdge(bottom - 1, -1, (y) => changed(x, y))),
+    bottom: share(left + INSIDE, right - INSIDE, (x) =>
+      nearEdge(bottom - 1, -1, (y) => changed(x, y)),
+    ),
   };
 }
 
@@ -84,7 +94,8 @@ inEachBrowser('the keyboard focus', (context) => {
       assert.equal(controls.length, 31);
       // Each picture without the focus is taken while the focus is on another control.
       const unfocused = new Map();
-      for (const control of controls.slice(1)) unfocused.set(control.name, await around(face, control));
+      for (const control of controls.slice(1))
+        unfocused.set(control.name, await around(face, control));
       const focused = new Map();
       for (const [i, control] of controls.entries()) {
         if (i > 0) await face.page.keyboard.press('Tab');

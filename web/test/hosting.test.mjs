@@ -27,7 +27,12 @@ async function startRecorder(siteHost) {
   const requests = [];
   const server = createServer((request, response) => {
     const target = new URL(request.url, `http://${request.headers.host}`);
-    const entry = { method: request.method, url: target.href, host: target.host, cookie: request.headers.cookie };
+    const entry = {
+      method: request.method,
+      url: target.href,
+      host: target.host,
+      cookie: request.headers.cookie,
+    };
     requests.push(entry);
     if (target.protocol !== 'http:' || target.host !== siteHost) {
       response.writeHead(502).end();
@@ -84,7 +89,8 @@ function assertOwnFilesOnly(policy, where) {
       continue;
     }
     const allowed = name === 'script-src' ? ["'self'", "'wasm-unsafe-eval'"] : ["'self'"];
-    for (const source of sources) assert.ok(allowed.includes(source), `${where}: ${name} allows ${source}`);
+    for (const source of sources)
+      assert.ok(allowed.includes(source), `${where}: ${name} allows ${source}`);
   }
   assert.deepEqual(policy['script-src'], ["'self'", "'wasm-unsafe-eval'"], `${where}: script-src`);
   for (const name of ['base-uri', 'form-action']) assert.ok(name in policy, `${where}: no ${name}`);
@@ -95,7 +101,9 @@ function tags(html) {
   const out = [];
   for (const [, name, rest] of html.matchAll(/<([a-z][a-z0-9-]*)\b([^>]*)>/gi)) {
     const attributes = {};
-    for (const [, attribute, , quoted, plain] of rest.matchAll(/([^\s=/]+)(\s*=\s*(?:"([^"]*)"|([^\s"'>]+)))?/g)) {
+    for (const [, attribute, , quoted, plain] of rest.matchAll(
+      /([^\s=/]+)(\s*=\s*(?:"([^"]*)"|([^\s"'>]+)))?/g,
+    )) {
       attributes[attribute.toLowerCase()] = quoted ?? plain ?? '';
     }
     out.push([name.toLowerCase(), attributes]);
@@ -131,9 +139,12 @@ describe('hosting: the site as served', () => {
     }
   });
 
-  test('the policy in the page and in every response allows only the page\'s own files', async () => {
+  test("the policy in the page and in every response allows only the page's own files", async () => {
     const html = await (await fetch(url)).text();
-    const metas = tags(html).filter(([name, a]) => name === 'meta' && a['http-equiv']?.toLowerCase() === 'content-security-policy');
+    const metas = tags(html).filter(
+      ([name, a]) =>
+        name === 'meta' && a['http-equiv']?.toLowerCase() === 'content-security-policy',
+    );
     assert.equal(metas.length, 1);
     const meta = parsePolicy(metas[0][1].content);
     assertOwnFilesOnly(meta, 'meta');
@@ -151,7 +162,7 @@ describe('hosting: the site as served', () => {
     }
   });
 
-  test('the manifest: the name, the project\'s icon, a standalone window within the site', async () => {
+  test("the manifest: the name, the project's icon, a standalone window within the site", async () => {
     const html = await (await fetch(url)).text();
     const links = tags(html).filter(([name, a]) => name === 'link' && a.rel === 'manifest');
     assert.equal(links.length, 1);
@@ -174,10 +185,16 @@ describe('hosting: the site as served', () => {
       assert.equal(iconResponse.headers.get('content-type'), entry.type);
       // The SVG is the project's own file; the PNG files are drawn from it (install.test.mjs).
       if (entry.type === 'image/svg+xml') {
-        assert.deepEqual(Buffer.from(await iconResponse.arrayBuffer()), icon, `${entry.src} is the project's icon`);
+        assert.deepEqual(
+          Buffer.from(await iconResponse.arrayBuffer()),
+          icon,
+          `${entry.src} is the project's icon`,
+        );
       }
     }
-    assert.ok(manifest.icons.some((entry) => entry.sizes === 'any' && entry.type === 'image/svg+xml'));
+    assert.ok(
+      manifest.icons.some((entry) => entry.sizes === 'any' && entry.type === 'image/svg+xml'),
+    );
   });
 });
 
@@ -212,7 +229,8 @@ for (const name of browserNames) {
       const recorder = await startRecorder(siteHost);
       const browserContext = await browser.createBrowserContext({
         // Chromium takes a scheme here, Firefox none.
-        proxyServer: name === 'firefox' ? `127.0.0.1:${recorder.port}` : `http://127.0.0.1:${recorder.port}`,
+        proxyServer:
+          name === 'firefox' ? `127.0.0.1:${recorder.port}` : `http://127.0.0.1:${recorder.port}`,
         proxyBypassList: ['<-loopback>'],
       });
       const page = await browserContext.newPage();
@@ -262,7 +280,9 @@ for (const name of browserNames) {
       const { face, recorder } = run;
       try {
         await face.page.waitForFunction(
-          async () => navigator.serviceWorker.controller?.state === 'activated' && (await caches.keys()).length > 0,
+          async () =>
+            navigator.serviceWorker.controller?.state === 'activated' &&
+            (await caches.keys()).length > 0,
           { polling: 100, timeout: 20000 },
         );
         await use(face);
@@ -272,13 +292,21 @@ for (const name of browserNames) {
         await use(face);
 
         const hosts = [...new Set(recorder.requests.map((request) => request.host))];
-        assert.deepEqual(hosts, [siteHost], recorder.requests.map((r) => `${r.method} ${r.url}`).join('\n'));
+        assert.deepEqual(
+          hosts,
+          [siteHost],
+          recorder.requests.map((r) => `${r.method} ${r.url}`).join('\n'),
+        );
         // The recorder was in the way: the page's files, the worker's copies of them.
         const paths = recorder.requests.map((request) => new URL(request.url).pathname);
         for (const file of [/^\/$/, /^\/tarvelo-core\.[0-9a-f]{16}\.wasm$/, /^\/sw\.js$/]) {
-          assert.ok(paths.some((path) => file.test(path)), String(file));
+          assert.ok(
+            paths.some((path) => file.test(path)),
+            String(file),
+          );
         }
-        for (const address of run.pageRequests) assert.equal(new URL(address).host, siteHost, address);
+        for (const address of run.pageRequests)
+          assert.equal(new URL(address).host, siteHost, address);
 
         // No cookie either way, none in the browser.
         for (const request of recorder.requests) {
@@ -308,9 +336,16 @@ for (const name of browserNames) {
         if (name === 'chromium') {
           // Chromium also tells how much each kind of storage of the origin holds.
           const client = await face.page.createCDPSession();
-          const { usageBreakdown } = await client.send('Storage.getUsageAndQuota', { origin: url.slice(0, -1) });
-          const used = usageBreakdown.filter((entry) => entry.usage > 0).map((entry) => entry.storageType);
-          assert.deepEqual(used.filter((type) => !['cache_storage', 'service_workers'].includes(type)), []);
+          const { usageBreakdown } = await client.send('Storage.getUsageAndQuota', {
+            origin: url.slice(0, -1),
+          });
+          const used = usageBreakdown
+            .filter((entry) => entry.usage > 0)
+            .map((entry) => entry.storageType);
+          assert.deepEqual(
+            used.filter((type) => !['cache_storage', 'service_workers'].includes(type)),
+            [],
+          );
         }
 
         assert.deepEqual(await face.page.evaluate(() => window.policyBreaches), []);
@@ -328,13 +363,18 @@ for (const name of browserNames) {
       const { face, recorder } = run;
       try {
         // The PNG icons are for installing the page: neither the page nor the worker asks for them.
-        const files = (await readdir(siteFolder)).filter((file) => file !== 'index.html' && !file.endsWith('.png'));
-        const version = /const VERSION = '([0-9a-f]+)'/.exec(await readFile(resolve(siteFolder, 'sw.js'), 'utf8'))[1];
+        const files = (await readdir(siteFolder)).filter(
+          (file) => file !== 'index.html' && !file.endsWith('.png'),
+        );
+        const version = /const VERSION = '([0-9a-f]+)'/.exec(
+          await readFile(resolve(siteFolder, 'sw.js'), 'utf8'),
+        )[1];
         await face.page.waitForFunction(
-          async (cache, count) => (await caches.has(cache)) && (await (await caches.open(cache)).keys()).length === count,
+          async (cache, count) =>
+            (await caches.has(cache)) && (await (await caches.open(cache)).keys()).length === count,
           { polling: 100, timeout: 20000 },
           `tarvelo-${version}`,
-          files.length + 1,  // the page, by its two addresses, and every other file but the worker
+          files.length + 1, // the page, by its two addresses, and every other file but the worker
         );
         await new Promise((done) => setTimeout(done, 500));
         const bodies = {};
@@ -346,8 +386,13 @@ for (const name of browserNames) {
         const expected = Object.fromEntries([['/', 1], ...files.map((file) => [`/${file}`, 1])]);
         for (const path of Object.keys(bodies)) if (!(path in expected)) expected[path] = 0;
         // An icon the browser asks for itself (Firefox, the apple-touch-icon) comes once.
-        for (const path of Object.keys(bodies)) if (path.endsWith('.png')) expected[path] = Math.min(bodies[path], 1);
-        assert.deepEqual(bodies, expected, recorder.requests.map((r) => `${r.status} ${r.method} ${r.url}`).join('\n'));
+        for (const path of Object.keys(bodies))
+          if (path.endsWith('.png')) expected[path] = Math.min(bodies[path], 1);
+        assert.deepEqual(
+          bodies,
+          expected,
+          recorder.requests.map((r) => `${r.status} ${r.method} ${r.url}`).join('\n'),
+        );
       } finally {
         await run.close();
       }
@@ -377,17 +422,30 @@ for (const name of browserNames) {
             image.src = 'http://example.invalid/picture.png';
           });
           await new Promise((done) => setTimeout(done, 200));
-          return { inlineRan: window.inlineRan === true, fetched, loaded, breaches: window.policyBreaches };
+          return {
+            inlineRan: window.inlineRan === true,
+            fetched,
+            loaded,
+            breaches: window.policyBreaches,
+          };
         });
         assert.equal(tried.inlineRan, false);
         assert.equal(tried.fetched, false);
         assert.equal(tried.loaded, false);
         // Each is a breach of both policies, the page's and the server's.
-        const directives = tried.breaches.map((breach) => breach.split(' ').slice(0, 2).join(' ')).sort();
+        const directives = tried.breaches
+          .map((breach) => breach.split(' ').slice(0, 2).join(' '))
+          .sort();
         assert.deepEqual(
           directives,
-          ['connect-src (header)', 'connect-src (meta)', 'img-src (header)', 'img-src (meta)',
-            'script-src-elem (header)', 'script-src-elem (meta)'],
+          [
+            'connect-src (header)',
+            'connect-src (meta)',
+            'img-src (header)',
+            'img-src (meta)',
+            'script-src-elem (header)',
+            'script-src-elem (meta)',
+          ],
           tried.breaches.join('\n'),
         );
         assert.ok(!recorder.requests.some((request) => request.host.startsWith('example.invalid')));
@@ -415,7 +473,10 @@ for (const name of browserNames) {
           assert.deepEqual(manifest.errors, []);
           assert.equal(manifest.manifest.name, 'Tarvelo');
           assert.equal(manifest.manifest.display, 'kStandalone');
-          assert.deepEqual((await client.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+          assert.deepEqual(
+            (await client.send('Page.getInstallabilityErrors')).installabilityErrors,
+            [],
+          );
         } finally {
           await page.close();
         }

@@ -55,7 +55,8 @@ inEachBrowser('installing', (context) => {
     // The id names the application whatever its start address: the site's own address.
     assert.equal(new URL(manifest.id, manifestUrl).href, context.url);
     const png = manifest.icons.filter((icon) => icon.type === 'image/png');
-    const sizes = (purpose) => png.filter((icon) => icon.purpose.split(' ').includes(purpose)).map((icon) => icon.sizes);
+    const sizes = (purpose) =>
+      png.filter((icon) => icon.purpose.split(' ').includes(purpose)).map((icon) => icon.sizes);
     assert.ok(sizes('any').includes('192x192'), 'a 192 px icon');
     assert.ok(sizes('any').includes('512x512'), 'a 512 px icon');
     assert.ok(sizes('maskable').length > 0, 'a maskable icon');
@@ -65,7 +66,9 @@ inEachBrowser('installing', (context) => {
     try {
       await page.goto('about:blank');
       for (const icon of png) {
-        const bytes = Buffer.from(await (await fetch(new URL(icon.src, manifestUrl))).arrayBuffer());
+        const bytes = Buffer.from(
+          await (await fetch(new URL(icon.src, manifestUrl))).arrayBuffer(),
+        );
         const [width, height] = pngSize(bytes);
         assert.equal(`${width}x${height}`, icon.sizes, icon.src);
         const drawn = await pixelsOf(page, dataUrl('image/png', bytes), width);
@@ -84,7 +87,10 @@ inEachBrowser('installing', (context) => {
               if (grey.some((channel, k) => Math.abs(drawn[at + k] - channel) > 2)) off++;
             }
           }
-          assert.ok(outside > 0 && off === 0, `${off} of ${outside} pixels outside the safe circle are not the backdrop`);
+          assert.ok(
+            outside > 0 && off === 0,
+            `${off} of ${outside} pixels outside the safe circle are not the backdrop`,
+          );
           // Its middle is the icon itself, drawn smaller: the yellow of the triangle shows.
           let yellow = 0;
           for (let at = 0; at < drawn.length; at += 4) {
@@ -95,7 +101,10 @@ inEachBrowser('installing', (context) => {
           // The project's icon as the browser draws it at the same size.
           const reference = await pixelsOf(page, dataUrl('image/svg+xml', svg), width);
           const difference = meanDifference(drawn, reference);
-          assert.ok(difference < 2, `${icon.src} differs from the SVG by ${difference.toFixed(2)} on average`);
+          assert.ok(
+            difference < 2,
+            `${icon.src} differs from the SVG by ${difference.toFixed(2)} on average`,
+          );
         }
       }
     } finally {

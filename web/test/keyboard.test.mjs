@@ -2,15 +2,39 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { byName, inEachBrowser } from './face.mjs';
+import { inEachBrowser } from './face.mjs';
 
 const TAB_ORDER_HEAD = [
-  'ABC_TXT(0)', 'ABC_TXT(1)', 'ABC_TXT(2)', 'D_TXT', 'ABCDtoABG_BTN',
-  'ABG_HSB(0)', 'ABG_TXT(0)', 'ABG_HSB(1)', 'ABG_TXT(1)', 'ABG_HSB(2)', 'ABG_TXT(2)',
-  'ABGtoABCD_BTN', 'Area_VSB', 'MaxArea_TXT', 'exit_BTN', 'CLS_BTN', 'Picture1',
-  'color_HSB(0)', 'color_HSB(1)', 'color_HSB(2)',
+  'ABC_TXT(0)',
+  'ABC_TXT(1)',
+  'ABC_TXT(2)',
+  'D_TXT',
+  'ABCDtoABG_BTN',
+  'ABG_HSB(0)',
+  'ABG_TXT(0)',
+  'ABG_HSB(1)',
+  'ABG_TXT(1)',
+  'ABG_HSB(2)',
+  'ABG_TXT(2)',
+  'ABGtoABCD_BTN',
+  'Area_VSB',
+  'MaxArea_TXT',
+  'exit_BTN',
+  'CLS_BTN',
+  'Picture1',
+  'color_HSB(0)',
+  'color_HSB(1)',
+  'color_HSB(2)',
 ];
-const CHECK_BOXES = ['ABC_CHK(0)', 'ABC_CHK(1)', 'ABC_CHK(2)', 'D_CHK', 'ABG_CHK(0)', 'ABG_CHK(1)', 'ABG_CHK(2)'];
+const CHECK_BOXES = [
+  'ABC_CHK(0)',
+  'ABC_CHK(1)',
+  'ABC_CHK(2)',
+  'D_CHK',
+  'ABG_CHK(0)',
+  'ABG_CHK(1)',
+  'ABG_CHK(2)',
+];
 const TAB_ORDER_TAIL = ['ABC_HSB(0)', 'ABC_HSB(1)', 'ABC_HSB(2)', 'D_HSB'];
 
 inEachBrowser('keyboard and names', (context) => {
@@ -24,7 +48,10 @@ inEachBrowser('keyboard and names', (context) => {
         visited.push(await face.focused());
       }
       assert.deepEqual(visited.slice(0, TAB_ORDER_HEAD.length), TAB_ORDER_HEAD);
-      const boxes = visited.slice(TAB_ORDER_HEAD.length, TAB_ORDER_HEAD.length + CHECK_BOXES.length);
+      const boxes = visited.slice(
+        TAB_ORDER_HEAD.length,
+        TAB_ORDER_HEAD.length + CHECK_BOXES.length,
+      );
       assert.deepEqual([...boxes].sort(), [...CHECK_BOXES].sort());
       assert.deepEqual(visited.slice(-TAB_ORDER_TAIL.length), TAB_ORDER_TAIL);
       // And back.
@@ -70,10 +97,13 @@ inEachBrowser('keyboard and names', (context) => {
           key: b.querySelector('u')?.textContent,
           shortcut: b.getAttribute('aria-keyshortcuts'),
           description: document.getElementById(b.getAttribute('aria-describedby'))?.textContent,
-        })));
+        })),
+      );
       const byButton = Object.fromEntries(buttons.map((b) => [b.name, b]));
       assert.deepEqual(
-        Object.fromEntries(Object.entries(byButton).map(([n, b]) => [n, [b.text, b.key, b.shortcut]])),
+        Object.fromEntries(
+          Object.entries(byButton).map(([n, b]) => [n, [b.text, b.key, b.shortcut]]),
+        ),
         {
           ABCDtoABG_BTN: ['Equation to Cross Points E', 'E', 'Alt+E'],
           ABGtoABCD_BTN: ['Cross Points to Equation P', 'P', 'Alt+P'],
@@ -84,7 +114,8 @@ inEachBrowser('keyboard and names', (context) => {
       for (const b of buttons) assert.ok(b.description?.length > 0, `${b.name} has a description`);
       // Every check box reads "Exp 1/t" and names its slider.
       const boxes = await face.page.$$eval('label.check-box', (all) =>
-        all.map((l) => [l.textContent, l.querySelector('input').getAttribute('aria-label')]));
+        all.map((l) => [l.textContent, l.querySelector('input').getAttribute('aria-label')]),
+      );
       assert.equal(boxes.length, 7);
       for (const [caption, name] of boxes) {
         assert.equal(caption, 'Exp 1/t');
@@ -92,7 +123,8 @@ inEachBrowser('keyboard and names', (context) => {
       }
       // Each text box and slider has a name of its own.
       const unnamed = await face.page.$$eval('input[type=text], [role=slider]', (all) =>
-        all.filter((e) => !e.getAttribute('aria-label')).map((e) => e.dataset.name));
+        all.filter((e) => !e.getAttribute('aria-label')).map((e) => e.dataset.name),
+      );
       assert.deepEqual(unnamed, []);
     } finally {
       await face.close();

@@ -6,11 +6,39 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { startServer } from '../serve.mjs';
-import { Face, WHITE, browserNames, byName, contrast, inEachBrowser, launch, siteFolder } from './face.mjs';
 import {
-  BIG_SCREEN, BUTTONS, CHECK_BOXES, DESKTOP, FOCUS_ORDER, LABELS, PHONE_LANDSCAPE, PHONE_PORTRAIT,
-  SLIDERS, TABLET, TEXT_BOXES, TITLE, TOUCH_TARGET, canvasFit, inView, measure, pageWidth,
-  settled, tap, trail, wcagViolations, zoomed,
+  Face,
+  WHITE,
+  browserNames,
+  byName,
+  contrast,
+  inEachBrowser,
+  launch,
+  siteFolder,
+} from './face.mjs';
+import {
+  BIG_SCREEN,
+  BUTTONS,
+  CHECK_BOXES,
+  DESKTOP,
+  FOCUS_ORDER,
+  LABELS,
+  PHONE_LANDSCAPE,
+  PHONE_PORTRAIT,
+  SLIDERS,
+  TABLET,
+  TEXT_BOXES,
+  TITLE,
+  TOUCH_TARGET,
+  canvasFit,
+  inView,
+  measure,
+  pageWidth,
+  settled,
+  tap,
+  trail,
+  wcagViolations,
+  zoomed,
 } from './screens.mjs';
 
 // The form at its own size: 12000 x 8500 twips.
@@ -18,40 +46,58 @@ const FORM_WIDTH = 800;
 const FORM_HEIGHT = 8500 / 15;
 
 // What the core's access keys and the start-up names are, as the desktop-sized page has them.
-const ACCESS_KEYS = { exit_BTN: 'Alt+X', CLS_BTN: 'Alt+C', ABCDtoABG_BTN: 'Alt+E', ABGtoABCD_BTN: 'Alt+P' };
+const ACCESS_KEYS = {
+  exit_BTN: 'Alt+X',
+  CLS_BTN: 'Alt+C',
+  ABCDtoABG_BTN: 'Alt+E',
+  ABGtoABCD_BTN: 'Alt+P',
+};
 
 // Every target at least 44 x 44, a slider's arrows 44 long; entry texts at least 16 CSS
 // pixels, captions at least 12; nothing sideways.
 async function assertTouchLayout(face) {
   const m = await measure(face);
   for (const name of [...TEXT_BOXES, ...BUTTONS, ...CHECK_BOXES, ...SLIDERS]) {
-    assert.ok(m[name].width >= TOUCH_TARGET - 0.5 && m[name].height >= TOUCH_TARGET - 0.5,
-      `${name} is ${m[name].width} x ${m[name].height}`);
+    assert.ok(
+      m[name].width >= TOUCH_TARGET - 0.5 && m[name].height >= TOUCH_TARGET - 0.5,
+      `${name} is ${m[name].width} x ${m[name].height}`,
+    );
   }
   for (const name of SLIDERS) {
     assert.equal(m[name].arrows.length, 2, name);
     for (const arrow of m[name].arrows) {
-      assert.ok(arrow.width >= TOUCH_TARGET - 0.5 && arrow.height >= TOUCH_TARGET - 0.5,
-        `${name}'s arrow is ${arrow.width} x ${arrow.height}`);
+      assert.ok(
+        arrow.width >= TOUCH_TARGET - 0.5 && arrow.height >= TOUCH_TARGET - 0.5,
+        `${name}'s arrow is ${arrow.width} x ${arrow.height}`,
+      );
     }
   }
-  for (const name of TEXT_BOXES) assert.ok(m[name].fontSize >= 16 - 0.01, `${name} in ${m[name].fontSize} px`);
+  for (const name of TEXT_BOXES)
+    assert.ok(m[name].fontSize >= 16 - 0.01, `${name} in ${m[name].fontSize} px`);
   for (const name of [...BUTTONS, ...CHECK_BOXES, ...LABELS, TITLE]) {
     assert.ok(m[name].fontSize >= 12 - 0.01, `${name} in ${m[name].fontSize} px`);
   }
   const page = await pageWidth(face);
   assert.ok(page.scrollWidth <= page.innerWidth, `no sideways scrolling: ${JSON.stringify(page)}`);
   for (const [name, r] of Object.entries(m)) {
-    assert.ok(r.left >= -0.5 && r.right <= page.innerWidth + 0.5, `${name} within the window: ${r.left}..${r.right}`);
+    assert.ok(
+      r.left >= -0.5 && r.right <= page.innerWidth + 0.5,
+      `${name} within the window: ${r.left}..${r.right}`,
+    );
   }
   // The picture square, as wide as it can be in its column, one canvas pixel a device pixel.
   const picture = m.Picture1;
-  assert.ok(Math.abs(picture.width - picture.height) < 1, `picture ${picture.width} x ${picture.height}`);
+  assert.ok(
+    Math.abs(picture.width - picture.height) < 1,
+    `picture ${picture.width} x ${picture.height}`,
+  );
   const column = Math.max(...SLIDERS.slice(-4).map((name) => m[name].width));
   assert.ok(picture.width >= column - 1, `picture ${picture.width} in a column of ${column}`);
   const canvas = await canvasFit(face);
-  assert.ok(Math.abs(canvas.width - canvas.cssWidth * canvas.ratio) <= 0.5,
-    `canvas ${canvas.width} pixels shown in ${canvas.shownWidth} CSS pixels at ${canvas.ratio}`);
+  assert.ok(
+    Math.abs(canvas.width - canvas.cssWidth * canvas.ratio) <= 0.5,
+    `canvas ${canvas.width} pixels shown in ${canvas.shownWidth} CSS pixels at ${canvas.ratio}`,
+  );
   return m;
 }
 
@@ -68,18 +114,26 @@ function assertReadingOrder(m, columns) {
     const sameRow = Math.abs(b.top - a.top) < 1 && b.left >= a.right - 1;
     const nextColumn = b.left >= a.right - 1 && b.top < a.top;
     if (nextColumn && !sameRow) newColumns++;
-    assert.ok(below || sameRow || nextColumn, `${order[i]} comes after ${order[i - 1]} on the screen`);
-    if (nextColumn && !sameRow) assert.equal(order[i], 'Picture1', `a column begins at ${order[i]}`);
+    assert.ok(
+      below || sameRow || nextColumn,
+      `${order[i]} comes after ${order[i - 1]} on the screen`,
+    );
+    if (nextColumn && !sameRow)
+      assert.equal(order[i], 'Picture1', `a column begins at ${order[i]}`);
   }
   assert.equal(newColumns, columns - 1, `${columns} columns`);
   // The equation's labels between its boxes: [a] x+ [b] y+ ...
-  assert.ok(m['Label(0)'].left >= m['ABC_TXT(0)'].right - 1 && m['Label(0)'].right <= m['ABC_TXT(1)'].left + 1);
+  assert.ok(
+    m['Label(0)'].left >= m['ABC_TXT(0)'].right - 1 &&
+      m['Label(0)'].right <= m['ABC_TXT(1)'].left + 1,
+  );
 }
 
 async function assertNamesKept(face) {
   const m = await measure(face);
   for (const name of [TITLE, ...FOCUS_ORDER, ...LABELS]) assert.ok(m[name], `${name} is there`);
-  for (const name of [...SLIDERS, ...TEXT_BOXES, ...CHECK_BOXES]) assert.ok(m[name].name, `${name} has a name`);
+  for (const name of [...SLIDERS, ...TEXT_BOXES, ...CHECK_BOXES])
+    assert.ok(m[name].name, `${name} has a name`);
   for (const [name, keys] of Object.entries(ACCESS_KEYS)) assert.equal(m[name].keys, keys, name);
 }
 
@@ -137,15 +191,16 @@ inEachBrowser('layouts', (context) => {
       const values = async () => Promise.all(SLIDERS.map((name) => face.value(name)));
       const before = await values();
       const bar = (await measure(face))['ABG_HSB(1)'];
-      const x = bar.arrows[0].right + 10;  // on the track, by the Min end
+      const x = bar.arrows[0].right + 10; // on the track, by the Min end
       const y = bar.top + bar.height / 2;
       const touch = face.page.touchscreen;
       await touch.touchStart(x, y);
       for (let step = 1; step <= 10; step++) await touch.touchMove(x, y - 30 * step);
       await touch.touchEnd();
       // Firefox's headless touch does not scroll a page at all; Chromium's does.
-      if (context.name === 'chromium') await face.page.waitForFunction(() => window.scrollY > 50, { timeout: 3000 });
-      await new Promise((resume) => setTimeout(resume, 700));  // past the time a held press repeats
+      if (context.name === 'chromium')
+        await face.page.waitForFunction(() => window.scrollY > 50, { timeout: 3000 });
+      await new Promise((resume) => setTimeout(resume, 700)); // past the time a held press repeats
       assert.deepEqual(await values(), before);
     } finally {
       await face.close();
@@ -158,12 +213,18 @@ inEachBrowser('layouts', (context) => {
     const face = await context.open(PHONE_PORTRAIT);
     try {
       const frameOn = async (name) => {
-        const [frame, control] = await Promise.all([face.box('#focus-frame'), face.box(byName(name))]);
+        const [frame, control] = await Promise.all([
+          face.box('#focus-frame'),
+          face.box(byName(name)),
+        ]);
         for (const edge of ['x', 'y', 'width', 'height']) {
-          assert.ok(Math.abs(frame[edge] - control[edge]) < 1, `${name}: the frame's ${edge} ${frame[edge]} against ${control[edge]}`);
+          assert.ok(
+            Math.abs(frame[edge] - control[edge]) < 1,
+            `${name}: the frame's ${edge} ${frame[edge]} against ${control[edge]}`,
+          );
         }
       };
-      for (let i = 0; i < 14; i++) await face.page.keyboard.press('Tab');  // to exit_BTN, below the fold
+      for (let i = 0; i < 14; i++) await face.page.keyboard.press('Tab'); // to exit_BTN, below the fold
       assert.equal(await face.focused(), 'exit_BTN');
       await frameOn('exit_BTN');
       for (let i = 0; i < 8; i++) await face.page.keyboard.press('Tab');
@@ -182,7 +243,9 @@ inEachBrowser('layouts', (context) => {
     const face = await context.open(PHONE_PORTRAIT);
     try {
       await tap(face, await inView(face, 'exit_BTN'));
-      await face.page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 3000 });
+      await face.page.waitForFunction(() => !document.getElementById('ended').hidden, {
+        timeout: 3000,
+      });
       const form = await face.page.$eval('#form', (f) => f.getBoundingClientRect().height);
       assert.equal(form, 0, 'the form no longer shows');
     } finally {
@@ -206,7 +269,8 @@ inEachBrowser('layouts', (context) => {
       const m = await measure(face);
       const ratio = await face.page.evaluate(() => devicePixelRatio);
       const out = {};
-      for (const name of [TITLE, ...TEXT_BOXES, ...BUTTONS, ...CHECK_BOXES, ...LABELS]) out[name] = m[name].fontSize * ratio;
+      for (const name of [TITLE, ...TEXT_BOXES, ...BUTTONS, ...CHECK_BOXES, ...LABELS])
+        out[name] = m[name].fontSize * ratio;
       return out;
     };
     const plain = await context.open(window);
@@ -221,7 +285,10 @@ inEachBrowser('layouts', (context) => {
     try {
       const atTwo = await sizes(face);
       for (const [name, size] of Object.entries(atOne)) {
-        assert.ok(atTwo[name] >= 2 * size - 0.1, `${name}: ${atTwo[name]} device pixels at 200 % against ${size}`);
+        assert.ok(
+          atTwo[name] >= 2 * size - 0.1,
+          `${name}: ${atTwo[name]} device pixels at 200 % against ${size}`,
+        );
       }
       const m = await assertTouchLayout(face);
       assertReadingOrder(m, 2);
@@ -237,17 +304,32 @@ inEachBrowser('layouts', (context) => {
       const scale = form.width / FORM_WIDTH;
       assert.ok(scale >= 1.5, `grown ${scale} times`);
       assert.ok(Math.abs(form.height - FORM_HEIGHT * scale) < 1, 'its proportions kept');
-      assert.ok(Math.abs(form.x - (BIG_SCREEN.width - form.x - form.width)) <= 1.5, `centred across: ${form.x}`);
-      assert.ok(Math.abs(form.y - (BIG_SCREEN.height - form.y - form.height)) <= 1.5, `centred up and down: ${form.y}`);
+      assert.ok(
+        Math.abs(form.x - (BIG_SCREEN.width - form.x - form.width)) <= 1.5,
+        `centred across: ${form.x}`,
+      );
+      assert.ok(
+        Math.abs(form.y - (BIG_SCREEN.height - form.y - form.height)) <= 1.5,
+        `centred up and down: ${form.y}`,
+      );
       assert.ok(form.width <= BIG_SCREEN.width && form.height <= BIG_SCREEN.height);
       // Every control grows with it: the title at its place, scaled.
       const title = await face.box(byName('Title_LBL'));
-      assert.ok(Math.abs(title.x - form.x - (7700 / 15) * scale) < 1 && Math.abs(title.width - (4000 / 15) * scale) < 1);
+      assert.ok(
+        Math.abs(title.x - form.x - (7700 / 15) * scale) < 1 &&
+          Math.abs(title.width - (4000 / 15) * scale) < 1,
+      );
       await face.alt('E');
       const canvas = await canvasFit(face);
-      assert.ok(Math.abs(canvas.width - canvas.cssWidth) <= 0.5, `canvas ${canvas.width} in ${canvas.shownWidth}`);
+      assert.ok(
+        Math.abs(canvas.width - canvas.cssWidth) <= 0.5,
+        `canvas ${canvas.width} in ${canvas.shownWidth}`,
+      );
       assert.ok(canvas.width >= 467 * 1.5);
-      assert.ok((await face.colours()).counts[WHITE] > 700 * 1.5, 'the axes drawn at the grown size');
+      assert.ok(
+        (await face.colours()).counts[WHITE] > 700 * 1.5,
+        'the axes drawn at the grown size',
+      );
       const page = await pageWidth(face);
       assert.ok(page.scrollWidth <= page.innerWidth);
     } finally {
@@ -259,12 +341,15 @@ inEachBrowser('layouts', (context) => {
     const face = await context.open(DESKTOP);
     try {
       const form = await face.box('#form');
-      assert.ok(Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5);
+      assert.ok(
+        Math.abs(form.width - FORM_WIDTH) < 0.5 && Math.abs(form.height - FORM_HEIGHT) < 0.5,
+      );
       assert.ok(Math.abs(form.x - (DESKTOP.width - FORM_WIDTH) / 2) < 1);
       const m = await measure(face);
       assert.ok(Math.abs(m['ABG_CHK(0)'].left - form.x - 11000 / 15) < 0.5);
       assert.ok(Math.abs(m['ABC_TXT(2)'].top - form.y - 7200 / 15) < 0.5);
-      for (const name of [...BUTTONS, ...CHECK_BOXES, TITLE]) assert.equal(m[name].overflows, false, `${name} shows whole`);
+      for (const name of [...BUTTONS, ...CHECK_BOXES, TITLE])
+        assert.equal(m[name].overflows, false, `${name} shows whole`);
       assert.deepEqual(await wcagViolations(face, { targetSize: false }), []);
     } finally {
       await face.close();
@@ -277,13 +362,20 @@ inEachBrowser('layouts', (context) => {
     const expected = [TITLE];
     for (const name of FOCUS_ORDER) {
       expected.push(name);
-      const label = { 'ABC_TXT(0)': 'Label(0)', 'ABC_TXT(1)': 'Label(1)', 'ABC_TXT(2)': 'Label(2)', D_TXT: 'LastLabel' }[name];
+      const label = {
+        'ABC_TXT(0)': 'Label(0)',
+        'ABC_TXT(1)': 'Label(1)',
+        'ABC_TXT(2)': 'Label(2)',
+        D_TXT: 'LastLabel',
+      }[name];
       if (label) expected.push(label);
     }
     for (const window of [DESKTOP, PHONE_PORTRAIT]) {
       const face = await context.open(window);
       try {
-        const order = await face.page.$$eval('#form [data-name]', (all) => all.map((e) => e.dataset.name));
+        const order = await face.page.$$eval('#form [data-name]', (all) =>
+          all.map((e) => e.dataset.name),
+        );
         assert.deepEqual(order, expected);
         const heading = await face.page.$eval('#form h1', (h) => h.dataset.name);
         assert.equal(heading, TITLE);
@@ -304,7 +396,10 @@ inEachBrowser('layouts', (context) => {
       const form = await face.box('#form');
       const place = await face.box(byName('color_HSB(1)'));
       assert.ok(Math.abs(place.y - form.y - 850 / 15) < 0.5, 'the green bar at its place');
-      for (const [upper, lower] of [[bars[0], bars[1]], [bars[1], bars[2]]]) {
+      for (const [upper, lower] of [
+        [bars[0], bars[1]],
+        [bars[1], bars[2]],
+      ]) {
         // A column of pixels across the two bars' meeting, on the track, off the thumbs.
         const x = Math.round(upper.x + upper.width / 2);
         const top = Math.round(upper.y + upper.height) - 4;
@@ -334,11 +429,16 @@ inEachBrowser('layouts', (context) => {
         await settled(face);
         assert.deepEqual(await texts(), before.texts);
         const page = await pageWidth(face);
-        assert.ok(page.scrollWidth <= page.innerWidth && page.innerWidth === window.width,
-          `the page ${page.scrollWidth} wide in ${page.innerWidth}`);
+        assert.ok(
+          page.scrollWidth <= page.innerWidth && page.innerWidth === window.width,
+          `the page ${page.scrollWidth} wide in ${page.innerWidth}`,
+        );
         assert.equal(page.scale, 1);
         const canvas = await canvasFit(face);
-        assert.ok(Math.abs(canvas.width - canvas.cssWidth * canvas.ratio) <= 0.5, `canvas ${canvas.width}`);
+        assert.ok(
+          Math.abs(canvas.width - canvas.cssWidth * canvas.ratio) <= 0.5,
+          `canvas ${canvas.width}`,
+        );
         assert.ok((await trail(face)).lit > 1000, 'the trail is there');
       }
       assert.deepEqual(await trail(face), before.trail, 'the same trail, upright again');
@@ -370,7 +470,8 @@ if (browserNames.includes('firefox')) {
           const range = document.createRange();
           range.selectNodeContents(element.querySelector('span'));
           const t = range.getBoundingClientRect();
-          if (t.right > r.right + 0.5 || t.bottom > r.bottom + 0.5 || t.width === 0) out.push(element.dataset.name);
+          if (t.right > r.right + 0.5 || t.bottom > r.bottom + 0.5 || t.width === 0)
+            out.push(element.dataset.name);
         }
         return out;
       });

@@ -18,7 +18,9 @@ inEachBrowser('the message', (context) => {
       await face.alt('E');
       assert.equal(await face.messageOpen(), true);
       assert.equal(await face.messageText(), ZERO_PRODUCT);
-      const buttons = await face.page.$$eval('#message button', (all) => all.map((b) => b.textContent));
+      const buttons = await face.page.$$eval('#message button', (all) =>
+        all.map((b) => b.textContent),
+      );
       assert.deepEqual(buttons, ['OK']);
       assert.equal(await face.page.evaluate(() => document.activeElement.id), 'message-ok');
       // The redraw waits for OK.

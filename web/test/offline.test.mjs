@@ -7,7 +7,7 @@
 // service worker does not answer fails.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { cp, mkdtemp, readFile, readdir, rm, writeFile } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -34,7 +34,8 @@ const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 async function expectedFiles(folder, url) {
   const files = {};
   for (const file of await readdir(folder)) {
-    if (file !== 'sw.js' && !file.endsWith('.png')) files[url + file] = sha256(await readFile(join(folder, file)));
+    if (file !== 'sw.js' && !file.endsWith('.png'))
+      files[url + file] = sha256(await readFile(join(folder, file)));
   }
   files[url] = files[`${url}index.html`];
   return files;
@@ -49,7 +50,10 @@ async function changedSite() {
   const parts = await partsOf(siteFolder, await readFile(workerTemplate, 'utf8'));
   const css = parts.get('tarvelo.css').toString();
   assert.ok(css.includes('background: #808080;'));
-  parts.set('tarvelo.css', Buffer.from(css.replace('background: #808080;', 'background: #818181;')));
+  parts.set(
+    'tarvelo.css',
+    Buffer.from(css.replace('background: #808080;', 'background: #818181;')),
+  );
   await assembleSite(parts, folder);
   return folder;
 }
@@ -97,22 +101,28 @@ async function whenCached(page, cache, count) {
 // the PNG icons, kept when the browser first asks for them (Firefox asks for the
 // apple-touch-icon at once), only where `withIcons` says so.
 function cached(page, cache, withIcons = false) {
-  return page.evaluate(async (name, icons) => {
-    const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
-    const files = {};
-    if (await caches.has(name)) {
-      const cache = await caches.open(name);
-      for (const request of await cache.keys()) {
-        if (!icons && request.url.endsWith('.png')) continue;
-        const body = await (await cache.match(request)).arrayBuffer();
-        files[request.url] = hex(await crypto.subtle.digest('SHA-256', body));
+  return page.evaluate(
+    async (name, icons) => {
+      const hex = (buffer) =>
+        [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
+      const files = {};
+      if (await caches.has(name)) {
+        const cache = await caches.open(name);
+        for (const request of await cache.keys()) {
+          if (!icons && request.url.endsWith('.png')) continue;
+          const body = await (await cache.match(request)).arrayBuffer();
+          files[request.url] = hex(await crypto.subtle.digest('SHA-256', body));
+        }
       }
-    }
-    return { names: (await caches.keys()).sort(), files };
-  }, cache, withIcons);
+      return { names: (await caches.keys()).sort(), files };
+    },
+    cache,
+    withIcons,
+  );
 }
 
-const background = (face) => face.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+const background = (face) =>
+  face.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
 const OLD_GREY = 'rgb(128, 128, 128)';
 const NEW_GREY = 'rgb(129, 129, 129)';
 const NOTICE = 'A new version of Tarvelo is ready.';
@@ -173,7 +183,7 @@ for (const name of browserNames) {
       for (const folder of folders) await rm(folder, { recursive: true, force: true });
     });
 
-    test('every file is named by its digest, the version by the page\'s and the worker\'s', async () => {
+    test("every file is named by its digest, the version by the page's and the worker's", async () => {
       const version = await writtenVersion(siteFolder);
       const page = await readFile(join(siteFolder, 'index.html'), 'utf8');
       const template = await readFile(workerTemplate, 'utf8');
@@ -185,7 +195,8 @@ for (const name of browserNames) {
       for (const file of files) {
         const digest = sha256(await readFile(join(siteFolder, file)));
         assert.equal(listed[file], digest, file);
-        if (file !== 'index.html') assert.equal(/\.([0-9a-f]{16})\.[a-z]+$/.exec(file)?.[1], digest.slice(0, 16), file);
+        if (file !== 'index.html')
+          assert.equal(/\.([0-9a-f]{16})\.[a-z]+$/.exec(file)?.[1], digest.slice(0, 16), file);
       }
     });
 
@@ -203,7 +214,10 @@ for (const name of browserNames) {
         // An icon, as installing the page asks for it, is kept too, whole.
         const icons = (await readdir(siteFolder)).filter((file) => file.endsWith('.png'));
         assert.ok(icons.length >= 3, `icons: ${icons}`);
-        const asked = await first.page.evaluate(async (icon) => (await fetch(icon)).status, icons[0]);
+        const asked = await first.page.evaluate(
+          async (icon) => (await fetch(icon)).status,
+          icons[0],
+        );
         assert.equal(asked, 200);
         await whenCached(first.page, cache, Object.keys(expected).length + 1);
         const withIcon = (await cached(first.page, cache, true)).files;
@@ -215,7 +229,10 @@ for (const name of browserNames) {
         await assert.rejects(fetch(url));
         const offline = await visit(browserContext, url, name);
         await convertsAsItShould(offline);
-        assert.equal(await offline.page.evaluate(async (icon) => (await fetch(icon)).status, icons[0]), 200);
+        assert.equal(
+          await offline.page.evaluate(async (icon) => (await fetch(icon)).status, icons[0]),
+          200,
+        );
         // Once more, by reloading the offline page, and by the address of index.html itself.
         await offline.page.reload();
         await ready(offline);
@@ -236,7 +253,11 @@ for (const name of browserNames) {
       const url = `http://127.0.0.1:${port}/`;
       const browserContext = await browser.createBrowserContext();
       const first = await visit(browserContext, url, name);
-      await whenCached(first.page, `tarvelo-${await writtenVersion(siteFolder)}`, Object.keys(await expectedFiles(siteFolder, url)).length);
+      await whenCached(
+        first.page,
+        `tarvelo-${await writtenVersion(siteFolder)}`,
+        Object.keys(await expectedFiles(siteFolder, url)).length,
+      );
       await first.page.close();
       await stop(server);
       return { browserContext, url, port, server: await serve(folder, port) };
@@ -253,17 +274,28 @@ for (const name of browserNames) {
         // The next visit is the old version, from the cache, until the new one is kept whole.
         const visitor = await visit(browserContext, url, name);
         assert.equal(await background(visitor), OLD_GREY);
-        await visitor.page.waitForFunction((text) => document.getElementById('update')?.innerText.includes(text), { polling: 100, timeout: 20000 }, NOTICE);
+        await visitor.page.waitForFunction(
+          (text) => document.getElementById('update')?.innerText.includes(text),
+          { polling: 100, timeout: 20000 },
+          NOTICE,
+        );
         assert.equal(await notice(visitor), `${NOTICE} Update Not now`);
         const expected = await expectedFiles(second, url);
-        assert.deepEqual(await cached(visitor.page, newCache), { names: [oldCache, newCache].sort(), files: expected });
+        assert.deepEqual(await cached(visitor.page, newCache), {
+          names: [oldCache, newCache].sort(),
+          files: expected,
+        });
         assert.equal(await background(visitor), OLD_GREY, 'nothing changes by itself');
 
         await Promise.all([visitor.page.waitForNavigation(), visitor.page.click('#update button')]);
         await ready(visitor);
         assert.equal(await background(visitor), NEW_GREY);
         assert.equal(await notice(visitor), null);
-        assert.deepEqual((await cached(visitor.page, newCache)).names, [newCache], 'the old cache is deleted');
+        assert.deepEqual(
+          (await cached(visitor.page, newCache)).names,
+          [newCache],
+          'the old cache is deleted',
+        );
         await convertsAsItShould(visitor);
         await visitor.page.close();
 
@@ -293,7 +325,11 @@ for (const name of browserNames) {
         try {
           const visitor = await visit(browserContext, url, name);
           await checkForUpdate(visitor);
-          assert.deepEqual((await cached(visitor.page, oldCache)).names, [oldCache], 'nothing else is kept');
+          assert.deepEqual(
+            (await cached(visitor.page, oldCache)).names,
+            [oldCache],
+            'nothing else is kept',
+          );
           assert.equal(await notice(visitor), null);
           await visitor.page.reload();
           await ready(visitor);
@@ -309,12 +345,22 @@ for (const name of browserNames) {
             await visitor.page.reload({ ignoreCache: true });
             await ready(visitor);
             assert.equal(await background(visitor), NEW_GREY);
-            await visitor.page.waitForFunction(() => navigator.serviceWorker.controller, { polling: 100, timeout: 20000 });
+            await visitor.page.waitForFunction(() => navigator.serviceWorker.controller, {
+              polling: 100,
+              timeout: 20000,
+            });
           } else {
             await visitor.page.reload();
             await ready(visitor);
-            await visitor.page.waitForFunction((text) => document.getElementById('update')?.innerText.includes(text), { polling: 100, timeout: 20000 }, NOTICE);
-            await Promise.all([visitor.page.waitForNavigation(), visitor.page.click('#update button')]);
+            await visitor.page.waitForFunction(
+              (text) => document.getElementById('update')?.innerText.includes(text),
+              { polling: 100, timeout: 20000 },
+              NOTICE,
+            );
+            await Promise.all([
+              visitor.page.waitForNavigation(),
+              visitor.page.click('#update button'),
+            ]);
             await ready(visitor);
             assert.equal(await background(visitor), NEW_GREY);
           }
@@ -323,7 +369,10 @@ for (const name of browserNames) {
             await ready(visitor);
             assert.equal(await background(visitor), NEW_GREY, `reload ${i + 1}`);
           }
-          assert.deepEqual(await cached(visitor.page, newCache), { names: [newCache], files: await expectedFiles(second, url) });
+          assert.deepEqual(await cached(visitor.page, newCache), {
+            names: [newCache],
+            files: await expectedFiles(second, url),
+          });
           await stop(server);
           await visitor.page.reload();
           await ready(visitor);

@@ -18,7 +18,9 @@ function watchCopies(page) {
     window.copies = [];
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      window.copies.push(args.length >= 7 ? args.slice(3, 7) : [0, 0, args[0].width, args[0].height]);
+      window.copies.push(
+        args.length >= 7 ? args.slice(3, 7) : [0, 0, args[0].width, args[0].height],
+      );
       return put.apply(this, args);
     };
   });
@@ -62,7 +64,7 @@ inEachBrowser('the picture', (context) => {
     try {
       const copies = () => face.page.evaluate(() => window.copies.splice(0));
       const full = [0, 0, side(1), side(1)];
-      assert.deepEqual(await copies(), [full]);  // the empty picture, once
+      assert.deepEqual(await copies(), [full]); // the empty picture, once
       await face.alt('E');
       // One copy, holding every pixel drawn.
       const [axes, ...others] = await copies();
@@ -79,9 +81,12 @@ inEachBrowser('the picture', (context) => {
         return [x0, y0, x1, y1];
       });
       assert.ok(axes[0] <= drawn[0] && axes[1] <= drawn[1], `copied ${axes}, drawn ${drawn}`);
-      assert.ok(axes[0] + axes[2] > drawn[2] && axes[1] + axes[3] > drawn[3], `copied ${axes}, drawn ${drawn}`);
+      assert.ok(
+        axes[0] + axes[2] > drawn[2] && axes[1] + axes[3] > drawn[3],
+        `copied ${axes}, drawn ${drawn}`,
+      );
       await face.type('MaxArea_TXT', '4');
-      assert.deepEqual(await copies(), []);  // no drawing, no copy
+      assert.deepEqual(await copies(), []); // no drawing, no copy
       // Every redraw draws the axes again, which do not reach the left and right edges; a
       // triangle inside them adds nothing: the same rectangle, narrower than the picture.
       await face.alt('E');
@@ -106,7 +111,10 @@ inEachBrowser('the picture', (context) => {
         // The z axis above the origin: exactly one white device pixel across, in the
         // origin's column.
         const row = await face.region(origin(ratio) - 4, Math.floor(origin(ratio) / 3), 9, 1);
-        assert.deepEqual(row, [...Array(9)].map((_, i) => (i === 4 ? WHITE : DARK_GREY)));
+        assert.deepEqual(
+          row,
+          [...Array(9)].map((_, i) => (i === 4 ? WHITE : DARK_GREY)),
+        );
         const [centre] = await face.region(origin(ratio), origin(ratio), 1, 1);
         assert.notEqual(centre, DARK_GREY);
       } finally {
@@ -125,7 +133,11 @@ inEachBrowser('the picture', (context) => {
       const picture = () => trail(face);
       const settled = async (width) => {
         await face.page.waitForFunction(
-          (selector, w) => document.querySelector(selector).width === w, { timeout: 5000 }, canvas, width);
+          (selector, w) => document.querySelector(selector).width === w,
+          { timeout: 5000 },
+          canvas,
+          width,
+        );
         return picture();
       };
       await face.alt('E');
@@ -140,7 +152,10 @@ inEachBrowser('the picture', (context) => {
         // Zoomed to 110 %, the same window is 1.1 device pixels a CSS pixel, 909 CSS wide.
         await face.page.setViewport({ width: 909, height: 636, deviceScaleFactor: 1.1 });
         const zoomed = await settled(side(1.1));
-        assert.ok(zoomed.lit < before.lit * 1.25, `at 1.1: ${zoomed.lit} lit against ${before.lit}`);
+        assert.ok(
+          zoomed.lit < before.lit * 1.25,
+          `at 1.1: ${zoomed.lit} lit against ${before.lit}`,
+        );
         await face.page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
         assert.deepEqual(await settled(side(1)), before, `after zoom ${round + 1}`);
       }
@@ -148,7 +163,11 @@ inEachBrowser('the picture', (context) => {
       // width, and wide again.
       await face.page.setViewport({ width: 500, height: 700, deviceScaleFactor: 1 });
       await face.page.waitForFunction(
-        (selector, w) => document.querySelector(selector).width !== w, { timeout: 5000 }, canvas, side(1));
+        (selector, w) => document.querySelector(selector).width !== w,
+        { timeout: 5000 },
+        canvas,
+        side(1),
+      );
       await face.page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
       assert.deepEqual(await settled(side(1)), before, 'after a narrow window');
     } finally {
@@ -175,8 +194,10 @@ inEachBrowser('the picture', (context) => {
       await face.alt('E');
       const told = await face.liveDescription();
       assert.match(told, /alpha -1, beta -0\.5, gamma -0\.25 at scale 1\b/);
-      const described = await face.page.$eval(canvas, (c) =>
-        document.getElementById(c.getAttribute('aria-describedby')).textContent);
+      const described = await face.page.$eval(
+        canvas,
+        (c) => document.getElementById(c.getAttribute('aria-describedby')).textContent,
+      );
       assert.equal(described, told);
     } finally {
       await face.close();

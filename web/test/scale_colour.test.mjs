@@ -28,7 +28,10 @@ inEachBrowser('scale and colour', (context) => {
         assert.equal(await face.value('Area_VSB'), position, act.join(' '));
         assert.equal(await face.text('MaxArea_TXT'), scale, act.join(' '));
         assert.deepEqual(await face.crossPoints(), ['-1', '-1', '-1'], act.join(' '));
-        assert.match(await face.liveDescription(), new RegExp(`at scale ${scale.replace('.', '\\.')}\\b`));
+        assert.match(
+          await face.liveDescription(),
+          new RegExp(`at scale ${scale.replace('.', '\\.')}\\b`),
+        );
       }
     } finally {
       await face.close();
@@ -39,7 +42,7 @@ inEachBrowser('scale and colour', (context) => {
     const face = await context.open();
     try {
       await face.type('MaxArea_TXT', '10');
-      assert.equal(await face.liveDescription(), '');  // nothing drawn
+      assert.equal(await face.liveDescription(), ''); // nothing drawn
       // A cross-point slider runs from -scale to +scale: position 0 gives -10.
       await face.key('ABG_HSB(0)', 'Home');
       assert.equal(await face.text('ABG_TXT(0)'), '-10');
@@ -47,7 +50,7 @@ inEachBrowser('scale and colour', (context) => {
       assert.match(await face.liveDescription(), /at scale 10\b/);
 
       await face.type('MaxArea_TXT', '2.34567');
-      assert.equal(await face.text('MaxArea_TXT'), '2.34567');  // stays as typed
+      assert.equal(await face.text('MaxArea_TXT'), '2.34567'); // stays as typed
       await face.alt('E');
       assert.match(await face.liveDescription(), /at scale 2\.3457\b/);
     } finally {
@@ -103,10 +106,15 @@ inEachBrowser('scale and colour', (context) => {
         }
         assert.equal(await face.text('MaxArea_TXT'), shown, what);
         const inSelection = await face.page.$eval(byName('MaxArea_TXT'), (box) =>
-          box.value.slice(box.selectionStart, box.selectionEnd));
+          box.value.slice(box.selectionStart, box.selectionEnd),
+        );
         assert.equal(inSelection, selected, what);
         await face.alt('E');
-        assert.match(await face.liveDescription(), new RegExp(`at scale ${scale.replace('.', '\\.')}\\b`), what);
+        assert.match(
+          await face.liveDescription(),
+          new RegExp(`at scale ${scale.replace('.', '\\.')}\\b`),
+          what,
+        );
       }
     } finally {
       await face.close();

@@ -8,9 +8,21 @@ import { createRequire } from 'node:module';
 import { byName } from './face.mjs';
 
 // Windows in CSS pixels. A phone is touch only and scales its page itself.
-export const PHONE_PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const PHONE_PORTRAIT = {
+  width: 390,
+  height: 844,
+  deviceScaleFactor: 3,
+  hasTouch: true,
+  isMobile: true,
+};
 export const PHONE_LANDSCAPE = { ...PHONE_PORTRAIT, width: 844, height: 390, isLandscape: true };
-export const TABLET = { width: 768, height: 1024, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+export const TABLET = {
+  width: 768,
+  height: 1024,
+  deviceScaleFactor: 2,
+  hasTouch: true,
+  isMobile: true,
+};
 export const DESKTOP = { width: 1000, height: 700, deviceScaleFactor: 1 };
 export const BIG_SCREEN = { width: 1920, height: 1080, deviceScaleFactor: 1 };
 
@@ -32,12 +44,37 @@ export const TOUCH_TARGET = 44;
 // equation after the box they follow; as the form core numbers them.
 export const TITLE = 'Title_LBL';
 export const FOCUS_ORDER = [
-  'ABC_TXT(0)', 'ABC_TXT(1)', 'ABC_TXT(2)', 'D_TXT', 'ABCDtoABG_BTN',
-  'ABG_HSB(0)', 'ABG_TXT(0)', 'ABG_HSB(1)', 'ABG_TXT(1)', 'ABG_HSB(2)', 'ABG_TXT(2)',
-  'ABGtoABCD_BTN', 'Area_VSB', 'MaxArea_TXT', 'exit_BTN', 'CLS_BTN', 'Picture1',
-  'color_HSB(0)', 'color_HSB(1)', 'color_HSB(2)',
-  'ABG_CHK(1)', 'ABG_CHK(2)', 'ABC_CHK(0)', 'ABC_CHK(1)', 'ABC_CHK(2)', 'ABG_CHK(0)', 'D_CHK',
-  'ABC_HSB(0)', 'ABC_HSB(1)', 'ABC_HSB(2)', 'D_HSB',
+  'ABC_TXT(0)',
+  'ABC_TXT(1)',
+  'ABC_TXT(2)',
+  'D_TXT',
+  'ABCDtoABG_BTN',
+  'ABG_HSB(0)',
+  'ABG_TXT(0)',
+  'ABG_HSB(1)',
+  'ABG_TXT(1)',
+  'ABG_HSB(2)',
+  'ABG_TXT(2)',
+  'ABGtoABCD_BTN',
+  'Area_VSB',
+  'MaxArea_TXT',
+  'exit_BTN',
+  'CLS_BTN',
+  'Picture1',
+  'color_HSB(0)',
+  'color_HSB(1)',
+  'color_HSB(2)',
+  'ABG_CHK(1)',
+  'ABG_CHK(2)',
+  'ABC_CHK(0)',
+  'ABC_CHK(1)',
+  'ABC_CHK(2)',
+  'ABG_CHK(0)',
+  'D_CHK',
+  'ABC_HSB(0)',
+  'ABC_HSB(1)',
+  'ABC_HSB(2)',
+  'D_HSB',
 ];
 export const SLIDERS = FOCUS_ORDER.filter((name) => /HSB|VSB/.test(name));
 export const CHECK_BOXES = FOCUS_ORDER.filter((name) => name.includes('CHK'));
@@ -53,7 +90,14 @@ export function measure(face) {
     const out = {};
     const rect = (element) => {
       const r = element.getBoundingClientRect();
-      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+      return {
+        left: r.left,
+        top: r.top,
+        right: r.right,
+        bottom: r.bottom,
+        width: r.width,
+        height: r.height,
+      };
     };
     for (const element of document.querySelectorAll('#form [data-name]')) {
       const r = rect(element);
@@ -62,11 +106,16 @@ export function measure(face) {
       const textElement = element.querySelector('span:not(.sr)') ?? element;
       out[element.dataset.name] = {
         ...r,
-        fontSize: parseFloat(getComputedStyle(element.matches('label, button') ? textElement : element).fontSize) * scale,
+        fontSize:
+          parseFloat(
+            getComputedStyle(element.matches('label, button') ? textElement : element).fontSize,
+          ) * scale,
         name: focusTarget.getAttribute('aria-label') ?? element.textContent,
         keys: element.getAttribute('aria-keyshortcuts'),
         arrows: [...element.querySelectorAll('.arrow')].map(rect),
-        overflows: element.scrollWidth > element.clientWidth + 1 || element.scrollHeight > element.clientHeight + 1,
+        overflows:
+          element.scrollWidth > element.clientWidth + 1 ||
+          element.scrollHeight > element.clientHeight + 1,
       };
     }
     return out;
@@ -142,7 +191,10 @@ export async function inView(face, name) {
 
 // Runs axe-core in the page with the rules of WCAG 2.2 levels A and AA; `targetSize` turns on
 // the rule of the least target size (24 x 24, or room around it), off by default in axe.
-const axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource = await readFile(
+  createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
+  'utf8',
+);
 
 export function wcagViolations(face, { targetSize }) {
   return face.page.evaluate(

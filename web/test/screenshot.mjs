@@ -31,7 +31,9 @@ for (let i = 0; i < args.length; i++) {
   else file = resolve(args[i]);
 }
 if (!(width > 0 && height > 0 && ratio > 0)) {
-  console.error('usage: node screenshot.mjs [FILE.png] [--size WIDTHxHEIGHT] [--ratio R] [--browser B]');
+  console.error(
+    'usage: node screenshot.mjs [FILE.png] [--size WIDTHxHEIGHT] [--ratio R] [--browser B]',
+  );
   process.exit(2);
 }
 
@@ -41,22 +43,28 @@ try {
   const browserContext = await browser.createBrowserContext();
   const face = new Face(await browserContext.newPage(), browserContext, browserName);
   await face.load(`http://127.0.0.1:${server.address().port}/`, {
-    width, height, deviceScaleFactor: ratio, hasTouch: phone, isMobile: phone,
+    width,
+    height,
+    deviceScaleFactor: ratio,
+    hasTouch: phone,
+    isMobile: phone,
   });
   const steps = async (name, key, count) => {
     for (let i = 0; i < count; i++) await face.key(name, key);
   };
-  await face.key('color_HSB(0)', 'Home');  // cyan
+  await face.key('color_HSB(0)', 'Home'); // cyan
   await steps('ABG_HSB(0)', 'ArrowLeft', 10);
-  await face.key('color_HSB(2)', 'Home');  // green
+  await face.key('color_HSB(2)', 'Home'); // green
   await steps('ABG_HSB(1)', 'ArrowRight', 14);
-  await face.key('color_HSB(0)', 'End');  // yellow
+  await face.key('color_HSB(0)', 'End'); // yellow
   await steps('ABG_HSB(2)', 'ArrowRight', 10);
   await face.focus('ABC_TXT(0)');
   if (face.errors.length) throw new Error(face.errors.join('\n'));
   if (fullPage) await face.page.evaluate(() => window.scrollTo(0, 0));
   await face.page.screenshot({ path: file, fullPage });
-  console.log(`${file}: ${width}x${height}${phone ? ' phone' : ''} at pixel ratio ${ratio} in ${browserName}`);
+  console.log(
+    `${file}: ${width}x${height}${phone ? ' phone' : ''} at pixel ratio ${ratio} in ${browserName}`,
+  );
 } finally {
   await browser.close();
   server.closeAllConnections();

@@ -22,7 +22,13 @@ function get(port, path, headers = {}, method = 'GET') {
     const request = httpRequest({ host: '127.0.0.1', port, path, method, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
+      response.on('end', () =>
+        resolve({
+          status: response.statusCode,
+          headers: response.headers,
+          body: Buffer.concat(chunks),
+        }),
+      );
     });
     request.on('error', reject);
     request.end();
@@ -74,17 +80,21 @@ describe('the server', () => {
       ['/passwd', 404],
       ['/secret.txt', 404],
       ['/up/secret.txt', 404],
-      ['/up/site/index.html', 200],  // out and back in: a file of the folder
+      ['/up/site/index.html', 200], // out and back in: a file of the folder
       ['/../secret.txt', 404],
       ['/%2e%2e/secret.txt', 404],
       ['/..%2fsecret.txt', 404],
       ['/%2e%2e%2f%2e%2e%2fetc%2fpasswd', 404],
       ['/index.html%00.svg', 404],
       ['/%E0%A4%A', 400],
-      ['/icon.svg', 200],  // a link within the folder is the file it names
+      ['/icon.svg', 200], // a link within the folder is the file it names
     ];
     for (const [path, status] of cases) {
-      assert.equal(await raw(port, `GET ${path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`), status, path);
+      assert.equal(
+        await raw(port, `GET ${path} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`),
+        status,
+        path,
+      );
     }
     const { body } = await get(port, '/passwd');
     assert.doesNotMatch(body.toString(), /root:/);
@@ -108,7 +118,10 @@ describe('the server', () => {
       [undefined, undefined],
     ];
     const decode = { br: brotliDecompressSync, gzip: gunzipSync, undefined: (body) => body };
-    for (const name of ['index.html', ...files.filter((f) => /\.(js|css|wasm|webmanifest|svg)$/.test(f))]) {
+    for (const name of [
+      'index.html',
+      ...files.filter((f) => /\.(js|css|wasm|webmanifest|svg)$/.test(f)),
+    ]) {
       const file = await readFile(join(siteFolder, name));
       for (const [accept, encoding] of cases) {
         const answer = await get(port, `/${name}`, accept ? { 'Accept-Encoding': accept } : {});
@@ -118,7 +131,8 @@ describe('the server', () => {
         assert.equal(answer.headers.vary, 'Accept-Encoding', where);
         assert.equal(Number(answer.headers['content-length']), answer.body.length, where);
         assert.ok(decode[encoding](answer.body).equals(file), where);
-        if (encoding && file.length > 1000) assert.ok(answer.body.length < file.length / 1.5, `${where}: compressed`);
+        if (encoding && file.length > 1000)
+          assert.ok(answer.body.length < file.length / 1.5, `${where}: compressed`);
       }
     }
   });
@@ -129,14 +143,31 @@ describe('the server', () => {
       const digested = name !== 'index.html' && name !== 'sw.js';
       if (digested) {
         const digest = /\.([0-9a-f]{16})\.[a-z]+$/.exec(name)?.[1];
-        assert.equal(digest, createHash('sha256').update(await readFile(join(siteFolder, name))).digest('hex').slice(0, 16), name);
+        assert.equal(
+          digest,
+          createHash('sha256')
+            .update(await readFile(join(siteFolder, name)))
+            .digest('hex')
+            .slice(0, 16),
+          name,
+        );
       }
-      assert.equal(answer.headers['cache-control'], digested ? 'public, max-age=31536000, immutable' : 'no-cache', name);
+      assert.equal(
+        answer.headers['cache-control'],
+        digested ? 'public, max-age=31536000, immutable' : 'no-cache',
+        name,
+      );
       // Unchanged: answered without the file, for each encoding its own tag.
-      const again = await get(port, `/${name}`, { 'Accept-Encoding': 'gzip', 'If-None-Match': answer.headers.etag });
+      const again = await get(port, `/${name}`, {
+        'Accept-Encoding': 'gzip',
+        'If-None-Match': answer.headers.etag,
+      });
       assert.equal(again.status, 304, name);
       assert.equal(again.body.length, 0, name);
-      const other = await get(port, `/${name}`, { 'Accept-Encoding': 'br', 'If-None-Match': answer.headers.etag });
+      const other = await get(port, `/${name}`, {
+        'Accept-Encoding': 'br',
+        'If-None-Match': answer.headers.etag,
+      });
       assert.equal(other.status, name.endsWith('.png') ? 304 : 200, `${name} in another encoding`);
     }
   });
@@ -147,7 +178,13 @@ describe('the server', () => {
       const full = await get(port, path, { 'Accept-Encoding': 'gzip' });
       assert.equal(head.status, 200);
       assert.equal(head.body.length, 0);
-      for (const header of ['content-type', 'content-length', 'content-encoding', 'etag', 'cache-control']) {
+      for (const header of [
+        'content-type',
+        'content-length',
+        'content-encoding',
+        'etag',
+        'cache-control',
+      ]) {
         assert.equal(head.headers[header], full.headers[header], `${path} ${header}`);
       }
     }

@@ -31,7 +31,7 @@ inEachBrowser('sliders for a screen reader', (context) => {
     }
   });
 
-  test('after a step a value slider says its entry\'s new text', async () => {
+  test("after a step a value slider says its entry's new text", async () => {
     const face = await context.open();
     try {
       // [slider, key, entry]: a step each way, by key and by arrow.
@@ -67,7 +67,7 @@ inEachBrowser('sliders for a screen reader', (context) => {
       assert.equal(await valueText(face, 'ABG_HSB(0)'), '0.01');
       await face.type('MaxArea_TXT', '10');
       assert.equal(await valueText(face, 'ABG_HSB(0)'), '0.1');
-      assert.equal(await face.text('ABG_TXT(0)'), '0.01');  // the entry keeps its text
+      assert.equal(await face.text('ABG_TXT(0)'), '0.01'); // the entry keeps its text
     } finally {
       await face.close();
     }

@@ -163,12 +163,22 @@ inEachBrowser('value sliders', (context) => {
         name: e.getAttribute('aria-label'),
       }));
       assert.deepEqual(bar, {
-        role: 'slider', min: '1', max: '200', now: '100', orientation: 'horizontal',
+        role: 'slider',
+        min: '1',
+        max: '200',
+        now: '100',
+        orientation: 'horizontal',
         name: 'Coefficient a slider',
       });
       await face.key('ABC_HSB(0)', 'ArrowRight');
-      assert.equal(await face.page.$eval(byName('ABC_HSB(0)'), (e) => e.getAttribute('aria-valuenow')), '101');
-      assert.equal(await face.page.$eval(byName('Area_VSB'), (e) => e.getAttribute('aria-orientation')), 'vertical');
+      assert.equal(
+        await face.page.$eval(byName('ABC_HSB(0)'), (e) => e.getAttribute('aria-valuenow')),
+        '101',
+      );
+      assert.equal(
+        await face.page.$eval(byName('Area_VSB'), (e) => e.getAttribute('aria-orientation')),
+        'vertical',
+      );
     } finally {
       await face.close();
     }

@@ -27,7 +27,8 @@ const TEXTS = {
     'Tarvelo could not start: it needs WebAssembly, which this browser has turned off. Turn ' +
     'WebAssembly on (some browsers turn it off in a stricter security mode), or open the page ' +
     'in another browser.',
-  stalled: 'Tarvelo has not started. Reload the page; if that does not help, open it in another browser.',
+  stalled:
+    'Tarvelo has not started. Reload the page; if that does not help, open it in another browser.',
 };
 
 // The files, by their names without the digest (name.digest.ext).
@@ -41,7 +42,8 @@ const FILES = {
 };
 
 // What the page shows in words when nothing goes wrong never includes any of these.
-const NOT_PLAIN = /Aborted|ASSERTIONS|undefined|CompileError|LinkError|WebAssembly is not defined|TypeError|SyntaxError|Failed to fetch/;
+const NOT_PLAIN =
+  /Aborted|ASSERTIONS|undefined|CompileError|LinkError|WebAssembly is not defined|TypeError|SyntaxError|Failed to fetch/;
 
 async function stop(server) {
   server.closeAllConnections();
@@ -58,7 +60,13 @@ async function startFaultyServer(siteHost) {
     const fault = state.fault;
     const forward = () => {
       const upstream = httpRequest(
-        { host: '127.0.0.1', port: siteHost.port, method: request.method, path: request.url, headers: request.headers },
+        {
+          host: '127.0.0.1',
+          port: siteHost.port,
+          method: request.method,
+          path: request.url,
+          headers: request.headers,
+        },
         (answer) => {
           response.writeHead(answer.statusCode, answer.headers);
           answer.pipe(response);
@@ -68,22 +76,30 @@ async function startFaultyServer(siteHost) {
       request.pipe(upstream);
     };
     if (!fault || !fault.path.test(new URL(request.url, 'http://x').pathname)) return forward();
-    if (fault.answer === 'missing') return response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found\n');
-    if (fault.answer === 'hang') return;  // until the test ends
+    if (fault.answer === 'missing')
+      return response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found\n');
+    if (fault.answer === 'hang') return; // until the test ends
     if (fault.answer === 'late') return void setTimeout(forward, LATE_MS);
-    response.writeHead(200, { 'Content-Type': fault.answer.type, 'Cache-Control': 'no-cache' }).end(fault.answer.body);
+    response
+      .writeHead(200, { 'Content-Type': fault.answer.type, 'Cache-Control': 'no-cache' })
+      .end(fault.answer.body);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return { server, state, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
 const damagedScript = { type: 'text/javascript', body: 'export function start( {\n' };
-const damagedCore = { type: 'application/wasm', body: Buffer.from('\0asm\x01\0\0\0 this is not WebAssembly') };
+const damagedCore = {
+  type: 'application/wasm',
+  body: Buffer.from('\0asm\x01\0\0\0 this is not WebAssembly'),
+};
 // A sound module that asks for a function its loader does not give, as the core of another
 // build does.
 const coreOfAnotherBuild = {
   type: 'application/wasm',
-  body: Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, 8, 1, 1, 0x61, 2, 0x7a, 0x7a, 0, 0]),
+  body: Buffer.from([
+    0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 2, 8, 1, 1, 0x61, 2, 0x7a, 0x7a, 0, 0,
+  ]),
 };
 const styleOfNoPage = { type: 'text/css', body: 'body { color: red; }\n' };
 
@@ -103,14 +119,21 @@ const CASES = [
 ];
 
 const describeFault = (answer) =>
-  typeof answer === 'string' ? answer : answer === coreOfAnotherBuild ? 'of another build' : `damaged (${answer.type})`;
+  typeof answer === 'string'
+    ? answer
+    : answer === coreOfAnotherBuild
+      ? 'of another build'
+      : `damaged (${answer.type})`;
 
 // The words the page shows in its place of the form, once the browser shows them: a picture
 // of the page can be taken (while the page's style sheet is on its way, a browser may show
 // nothing at all, and a picture waits for it).
 async function shown(page) {
   const picture = page.screenshot({ encoding: 'base64' });
-  const painted = await Promise.race([picture.then(() => true), new Promise((done) => setTimeout(done, 3000, false))]);
+  const painted = await Promise.race([
+    picture.then(() => true),
+    new Promise((done) => setTimeout(done, 3000, false)),
+  ]);
   picture.catch(() => {});
   assert.ok(painted, 'the browser shows the page');
   return page.$eval('#stage', (stage) => stage.innerText.trim());
@@ -150,7 +173,7 @@ for (const name of browserNames) {
       } catch (error) {
         const said = await shown(page).catch(() => '(nothing)');
         await context.close();
-        throw new Error(`${error.message}; the page said: ${said}`);
+        throw new Error(`${error.message}; the page said: ${said}`, { cause: error });
       }
       return { context, page, errors };
     }
@@ -170,7 +193,10 @@ for (const name of browserNames) {
     }
 
     test('a core that is only slow: the page says it is waiting, then starts', async () => {
-      const { context, page, errors } = await openFaulty({ path: FILES['the core'], answer: 'late' }, TEXTS.slow);
+      const { context, page, errors } = await openFaulty(
+        { path: FILES['the core'], answer: 'late' },
+        TEXTS.slow,
+      );
       try {
         await page.waitForSelector('html[data-ready]', { timeout: 15000 });
         assert.equal(await page.$eval('#loading', (p) => p.hidden), true);
@@ -182,7 +208,10 @@ for (const name of browserNames) {
     });
 
     test('the start-up script missing: the page still says, by its style alone, what to do', async () => {
-      const { context, page } = await openFaulty({ path: FILES['the start-up script'], answer: 'missing' }, TEXTS.stalled);
+      const { context, page } = await openFaulty(
+        { path: FILES['the start-up script'], answer: 'missing' },
+        TEXTS.stalled,
+      );
       try {
         assert.equal(await shown(page), `${TEXTS.starting}\n\n${TEXTS.stalled}`);
       } finally {
@@ -198,7 +227,10 @@ for (const name of browserNames) {
     let site;
     before(async () => {
       site = await startServer(siteFolder, 0);
-      browser = await launch(name, { args: ['--js-flags=--jitless'], prefs: { 'javascript.options.wasm': false } });
+      browser = await launch(name, {
+        args: ['--js-flags=--jitless'],
+        prefs: { 'javascript.options.wasm': false },
+      });
     });
     after(async () => {
       await browser?.close();

@@ -14,7 +14,7 @@ async function layout(face, name, front) {
       const box = document.querySelector(boxSelector);
       const style = getComputedStyle(box);
       const rect = box.getBoundingClientRect();
-      const scale = rect.height / box.offsetHeight;  // the form may be scaled down as a whole
+      const scale = rect.height / box.offsetHeight; // the form may be scaled down as a whole
       const above = parseFloat(style.borderTopWidth) + parseFloat(style.paddingTop);
       const below = parseFloat(style.borderBottomWidth) + parseFloat(style.paddingBottom);
       const context = document.createElement('canvas').getContext('2d');
@@ -23,7 +23,9 @@ async function layout(face, name, front) {
       return {
         text: box.value,
         overflows: box.scrollWidth > box.clientWidth,
-        frontBottom: frontSelector ? document.querySelector(frontSelector).getBoundingClientRect().bottom : -Infinity,
+        frontBottom: frontSelector
+          ? document.querySelector(frontSelector).getBoundingClientRect().bottom
+          : -Infinity,
         textTop: rect.top + above * scale,
         room: (box.offsetHeight - above - below) * scale,
         glyphHeight: (glyphs.actualBoundingBoxAscent + glyphs.actualBoundingBoxDescent) * scale,
@@ -40,7 +42,10 @@ inEachBrowser('texts whole', (context) => {
     { crossPoints: ['0.06', '7', '-0.09'], equation: ['-16.6667', '-0.1429', '11.1111', '1'] },
   ];
   for (const { crossPoints, equation } of cases) {
-    for (const window of [{ width: 1000, height: 700 }, { width: 390, height: 844, deviceScaleFactor: 2 }]) {
+    for (const window of [
+      { width: 1000, height: 700 },
+      { width: 390, height: 844, deviceScaleFactor: 2 },
+    ]) {
       test(`cross points ${crossPoints.join(', ')} to the equation on ${window.width} x ${window.height}`, async () => {
         const face = await context.open(window);
         try {
@@ -54,10 +59,14 @@ inEachBrowser('texts whole', (context) => {
           for (let i = 0; i < 3; i++) {
             const shown = await layout(face, `ABG_TXT(${i})`, `ABG_HSB(${i})`);
             assert.ok(!shown.overflows, `ABG_TXT(${i}) shows "${shown.text}" whole`);
-            assert.ok(shown.textTop >= shown.frontBottom - 0.5,
-              `ABG_TXT(${i}) lays its text out below its slider: ${shown.textTop} < ${shown.frontBottom}`);
-            assert.ok(shown.glyphHeight <= shown.room + 0.5,
-              `ABG_TXT(${i}): "${shown.text}" is ${shown.glyphHeight} high in ${shown.room}`);
+            assert.ok(
+              shown.textTop >= shown.frontBottom - 0.5,
+              `ABG_TXT(${i}) lays its text out below its slider: ${shown.textTop} < ${shown.frontBottom}`,
+            );
+            assert.ok(
+              shown.glyphHeight <= shown.room + 0.5,
+              `ABG_TXT(${i}): "${shown.text}" is ${shown.glyphHeight} high in ${shown.room}`,
+            );
           }
           assert.deepEqual(face.errors, []);
         } finally {
@@ -91,8 +100,14 @@ inEachBrowser('typed texts whole', (context) => {
           const scrolled = await face.page.$eval(byName(name), (box) => box.scrollLeft);
           assert.equal(shown.text, text);
           assert.ok(!shown.overflows && scrolled === 0, `${name} shows "${text}" whole ${when}`);
-          assert.ok(shown.glyphHeight <= shown.room + 0.5, `${name}: "${text}" is ${shown.glyphHeight} high in ${shown.room}`);
-          assert.ok(shown.textTop >= shown.frontBottom - 0.5, `${name} lays "${text}" out below ${front}`);
+          assert.ok(
+            shown.glyphHeight <= shown.room + 0.5,
+            `${name}: "${text}" is ${shown.glyphHeight} high in ${shown.room}`,
+          );
+          assert.ok(
+            shown.textTop >= shown.frontBottom - 0.5,
+            `${name} lays "${text}" out below ${front}`,
+          );
         }
       }
       assert.deepEqual(face.errors, []);
@@ -105,15 +120,19 @@ inEachBrowser('typed texts whole', (context) => {
     const face = await context.open();
     try {
       const long = '-0.333333333333333333333333333333';
-      const fullSize = await face.page.$eval(byName('ABC_TXT(0)'), (box) => parseFloat(getComputedStyle(box).fontSize));
+      const fullSize = await face.page.$eval(byName('ABC_TXT(0)'), (box) =>
+        parseFloat(getComputedStyle(box).fontSize),
+      );
       const box = await face.box(byName('ABC_TXT(1)'));
       await face.type('ABC_TXT(1)', long);
       await face.page.keyboard.press('Tab');
       // The screen first, before anything that makes the browser lay the page out again.
       const shown = await face.shot(box);
-      const after = await face.page.$eval(byName('ABC_TXT(1)'), (box) =>
-        ({ text: box.value, overflows: box.scrollWidth > box.clientWidth,
-          size: parseFloat(getComputedStyle(box).fontSize) }));
+      const after = await face.page.$eval(byName('ABC_TXT(1)'), (box) => ({
+        text: box.value,
+        overflows: box.scrollWidth > box.clientWidth,
+        size: parseFloat(getComputedStyle(box).fontSize),
+      }));
       assert.equal(after.text, long);
       assert.ok(after.overflows);
       assert.ok(after.size < fullSize, `set smaller: ${after.size} of ${fullSize} px`);
@@ -127,7 +146,8 @@ inEachBrowser('typed texts whole', (context) => {
       const start = await face.shot(box);
       let differ = 0;
       for (let y = 0; y < start.height; y++) {
-        for (let x = 0; x < start.width; x++) if (shown.pixel(x, y).join() !== start.pixel(x, y).join()) differ++;
+        for (let x = 0; x < start.width; x++)
+          if (shown.pixel(x, y).join() !== start.pixel(x, y).join()) differ++;
       }
       assert.equal(differ, 0, 'the start of the text shows');
     } finally {
