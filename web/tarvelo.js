@@ -1,6 +1,9 @@
 // Tarvelo's web face: one element for each control of the form core (WebAssembly), shown as
 // the core holds it, and the user's acts handed to the core. The core holds every text,
-// value and pixel; this page keeps no copy of them and no state of the program.
+// value and pixel and tells exactly what changed; the page keeps no copy of them and no state
+// of the program. What it keeps of its own writing (the type a box's text was fitted at, the
+// picture's canvas size) is the page's layout, each named where it is kept as the one store
+// of it.
 //
 // The modules: core.js the core's binding, acts.js the user's acts, controls.js the controls'
 // elements and what they show, scrollbar.js the scroll bars, fit_text.js the type of the text
