@@ -188,8 +188,11 @@ function showAccessible(control, changed) {
   control.description.textContent = description;
   // The picture's is told after every redraw, also when it says the same as before.
   if (kind === Kind.picture && control.shownOnce) control.live.textContent = description;
-  if (description) setAttributeIfChanged(target, 'aria-describedby', control.description.id);
-  else removeAttributeIfPresent(target, 'aria-describedby');
+  const describedBy = description !== '';
+  if (target.hasAttribute('aria-describedby') !== describedBy) {
+    if (describedBy) target.setAttribute('aria-describedby', control.description.id);
+    else target.removeAttribute('aria-describedby');
+  }
 }
 
 export function showChanges() {
