@@ -2,7 +2,8 @@
 
 // The controls of the main window as plain data: what each one is, where it stands and what
 // it shows. A face (the desktop window, the web page) makes one widget per control from this
-// and shows what it holds; it never keeps a second copy of a text or a value.
+// and shows what it holds. The core tells it exactly what changed (Changed), so a face needs
+// no copy of a text or a value to find out: its widgets hold what it last showed.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,20 @@ enum class Kind : std::uint8_t {
   kCheckBox,
   kButton,
 };
+
+// What a control is to a screen reader and to the document it stands in. A face shows each
+// control as the element of its role; the form itself is a frame.
+enum class Role : std::uint8_t {
+  kImage,    // the picture
+  kSlider,   // a scroll bar
+  kEntry,    // a text box
+  kHeading,  // the banner
+  kText,     // a label
+  kCheckBox,
+  kButton,
+  kFrame,  // the main window
+};
+inline constexpr Role kFormRole = Role::kFrame;
 
 // Every control of the window, in the order of its stored description. Arrays take three
 // consecutive ids: index 0, 1, 2 for x, y, z (a, b, c; alpha, beta, gamma) or, for the colour
@@ -84,20 +99,36 @@ struct Twips {
   friend bool operator==(const Twips&, const Twips&) = default;
 };
 
-// What a face may have to show again after an act, one bit each.
+// What a face has to show again after an act, one bit each, since it last took the control's
+// changes (TakeChanged). A bit is set only where the program changed what the control holds: a
+// place, text, value, range or accessible text written again as it stood is no change, and a
+// text that the user typed is what the face shows already. Two are told at every setting: the
+// back colour, and the picture's description after every redraw and clear.
 enum Changed : unsigned {
-  kChangedPlace = 1u << 0,       // place and size
-  kChangedFont = 1u << 1,        // font size
-  kChangedCaption = 1u << 2,     // caption
-  kChangedText = 1u << 3,        // a text box's text, as the program wrote it
-  kChangedValue = 1u << 4,       // a scroll bar's range or value, a check box's value
-  kChangedBackColor = 1u << 5,   // back colour
-  kChangedAccessible = 1u << 6,  // accessible name or description
-  kChangedPicture = 1u << 7,     // the picture's pixels (its dirty rectangle says where)
+  kChangedPlace = 1u << 0,        // place and size
+  kChangedFont = 1u << 1,         // font size
+  kChangedCaption = 1u << 2,      // caption
+  kChangedText = 1u << 3,         // a text box's text, as the program wrote it
+  kChangedValue = 1u << 4,        // a scroll bar's or a check box's value
+  kChangedBackColor = 1u << 5,    // back colour (and with it the text colour on it)
+  kChangedPicture = 1u << 6,      // the picture's pixels (its dirty rectangle says where)
+  kChangedName = 1u << 7,         // accessible name
+  kChangedDescription = 1u << 8,  // accessible description
+  kChangedValueText = 1u << 9,    // what a scroll bar's position stands for (valueText)
+  kChangedRange = 1u << 10,       // a scroll bar's Min and Max
+  // The program set a text box's text, also to the text it held: a face whose box keeps the
+  // state of an edit (a selection, the cursor, undo) ends that edit, as a set text does.
+  kChangedTextSet = 1u << 11,
+  kChangedSelected = 1u << 12,  // with the text: the program selected all of it (textSelected)
+  // The accessible texts together, for a face that shows them at once.
+  kChangedAccessible = kChangedName | kChangedDescription | kChangedValueText,
+  // Everything a control shows, for a face that shows it whole (the selection apart).
+  kChangedEverything = (1u << 12) - 1,
 };
 
 struct Control {
   Kind kind;
+  Role role;
   std::string name;  // the control's name, an array member with its index: "ABC_TXT(0)"
   Twips place;
   std::int16_t fontSize = 0;  // points; 0 is the toolkit's default

@@ -15,14 +15,96 @@ namespace {
 
 constexpr char kExpCaption[] = "Exp 1/t";
 
-constexpr std::array<const char*, 3> kAxisLetter = {"x", "y", "z"};
-constexpr std::array<const char*, 3> kCoefficientName = {"a", "b", "c"};
-constexpr std::array<const char*, 3> kCrossPointName = {"alpha", "beta", "gamma"};
 constexpr std::array<const char*, 3> kColourName = {"red", "green", "blue"};
 
-std::string Member(const char* name, int index) {
-  return std::string(name) + "(" + std::to_string(index) + ")";
+// The stored description of the controls, a row a control in the order of their ids: kind,
+// role, name, accessible name and description, place in the focus order, and the stored
+// text, caption and alignment. Tab skips the labels: they take no focus, whatever their place.
+// Places, sizes, ranges and the captions that show come from the Load handler; stored texts and
+// captions never show.
+//
+// A control that shows its caption has no accessible name of its own: the caption is its name,
+// so that what a screen reader says is what the eye reads. The description tells what it does.
+struct ControlRow {
+  Id id;
+  Kind kind;
+  Role role;
+  const char* name;
+  const char* accessibleName;
+  const char* accessibleDescription;
+  int tabIndex;
+  const char* text = "";
+  const char* caption = "";
+  bool centred = false;
+};
+
+// clang-format off
+constexpr ControlRow kControlTable[] = {
+  {kPicture1, Kind::kPictureBox, Role::kImage, "Picture1",
+   "Drawing of the axes and the plane's cross-point triangle", kEmptyPictureDescription, 20},
+  {kArea_VSB, Kind::kVScrollBar, Role::kSlider, "Area_VSB", "View scale slider", "", 12},
+  {kMaxArea_TXT, Kind::kTextBox, Role::kEntry, "MaxArea_TXT", "View scale", "", 13, "10"},
+  {kTitle_LBL, Kind::kLabel, Role::kHeading, "Title_LBL", kProgramName, "", 21, "",
+   kProgramName, true},
+  {color_HSB(0), Kind::kHScrollBar, Role::kSlider, "color_HSB(0)", "Line colour red", "", 22},
+  {color_HSB(1), Kind::kHScrollBar, Role::kSlider, "color_HSB(1)", "Line colour green", "", 23},
+  {color_HSB(2), Kind::kHScrollBar, Role::kSlider, "color_HSB(2)", "Line colour blue", "", 24},
+  {kExit_BTN, Kind::kButton, Role::kButton, "exit_BTN", "", "Ends the program", 14},
+  {kCLS_BTN, Kind::kButton, Role::kButton, "CLS_BTN", "", "Empties the drawing", 15},
+  {ABG_HSB(0), Kind::kHScrollBar, Role::kSlider, "ABG_HSB(0)", "Cross point alpha slider", "", 5},
+  {ABG_HSB(1), Kind::kHScrollBar, Role::kSlider, "ABG_HSB(1)", "Cross point beta slider", "", 7},
+  {ABG_HSB(2), Kind::kHScrollBar, Role::kSlider, "ABG_HSB(2)", "Cross point gamma slider", "", 9},
+  {ABG_TXT(0), Kind::kTextBox, Role::kEntry, "ABG_TXT(0)", "Cross point alpha, on the x axis", "",
+   6, "alpha", "", true},
+  {ABG_TXT(1), Kind::kTextBox, Role::kEntry, "ABG_TXT(1)", "Cross point beta, on the y axis", "",
+   8, "beta", "", true},
+  {ABG_TXT(2), Kind::kTextBox, Role::kEntry, "ABG_TXT(2)", "Cross point gamma, on the z axis", "",
+   10, "gamma", "", true},
+  {ABG_CHK(0), Kind::kCheckBox, Role::kCheckBox, "ABG_CHK(0)",
+   "Cross point alpha slider as reciprocal, Exp 1/t", "", 30},
+  {ABG_CHK(1), Kind::kCheckBox, Role::kCheckBox, "ABG_CHK(1)",
+   "Cross point beta slider as reciprocal, Exp 1/t", "", 25},
+  {ABG_CHK(2), Kind::kCheckBox, Role::kCheckBox, "ABG_CHK(2)",
+   "Cross point gamma slider as reciprocal, Exp 1/t", "", 26},
+  {kABCDtoABG_BTN, Kind::kButton, Role::kButton, "ABCDtoABG_BTN", "",
+   "Converts the equation to the cross points and draws", 4},
+  {kABGtoABCD_BTN, Kind::kButton, Role::kButton, "ABGtoABCD_BTN", "",
+   "Converts the cross points to the equation and draws", 11},
+  {ABC_HSB(0), Kind::kHScrollBar, Role::kSlider, "ABC_HSB(0)", "Coefficient a slider", "", 32},
+  {ABC_HSB(1), Kind::kHScrollBar, Role::kSlider, "ABC_HSB(1)", "Coefficient b slider", "", 33},
+  {ABC_HSB(2), Kind::kHScrollBar, Role::kSlider, "ABC_HSB(2)", "Coefficient c slider", "", 34},
+  {ABC_CHK(0), Kind::kCheckBox, Role::kCheckBox, "ABC_CHK(0)",
+   "Coefficient a slider as reciprocal, Exp 1/t", "", 27},
+  {ABC_CHK(1), Kind::kCheckBox, Role::kCheckBox, "ABC_CHK(1)",
+   "Coefficient b slider as reciprocal, Exp 1/t", "", 28},
+  {ABC_CHK(2), Kind::kCheckBox, Role::kCheckBox, "ABC_CHK(2)",
+   "Coefficient c slider as reciprocal, Exp 1/t", "", 29},
+  {kD_HSB, Kind::kHScrollBar, Role::kSlider, "D_HSB", "Constant term d slider", "", 35},
+  {kD_CHK, Kind::kCheckBox, Role::kCheckBox, "D_CHK",
+   "Constant term d slider as reciprocal, Exp 1/t", "", 31},
+  {ABC_TXT(0), Kind::kTextBox, Role::kEntry, "ABC_TXT(0)", "Coefficient a, of x", "", 0, "a", "",
+   true},
+  {ABC_TXT(1), Kind::kTextBox, Role::kEntry, "ABC_TXT(1)", "Coefficient b, of y", "", 1, "b", "",
+   true},
+  {ABC_TXT(2), Kind::kTextBox, Role::kEntry, "ABC_TXT(2)", "Coefficient c, of z", "", 2, "c", "",
+   true},
+  {Label(0), Kind::kLabel, Role::kText, "Label(0)", "", "x plus", 16, "", "x+"},
+  {Label(1), Kind::kLabel, Role::kText, "Label(1)", "", "y plus", 17, "", "y+"},
+  {Label(2), Kind::kLabel, Role::kText, "Label(2)", "", "z plus", 18, "", "z+"},
+  {kD_TXT, Kind::kTextBox, Role::kEntry, "D_TXT", "Constant term d", "", 3, "d", "", true},
+  {kLastLabel, Kind::kLabel, Role::kText, "LastLabel", "", "equals zero", 19, "", "=0"},
+};
+// clang-format on
+
+// Every control has its row, in the order of the ids.
+constexpr bool TableInIdOrder() {
+  int id = 0;
+  for (const ControlRow& row : kControlTable) {
+    if (row.id != id++) return false;
+  }
+  return id == kControlCount;
 }
+static_assert(TableInIdOrder(), "a row a control, in the order of their ids");
 
 // A fault of the program, not of the user: say which and stop.
 [[noreturn]] void Fault(const Control& control, const char* what) {
@@ -61,80 +143,23 @@ char AccessKeyOf(std::string_view caption) {
 
 Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
     : picture_(kDrawingAreaSide, kDarkGrey, devicePixelRatio, order), trace_(std::move(trace)) {
-  // The stored description: kinds, names, a few looks and the focus order. Places, sizes,
-  // ranges and captions come from the Load handler. Stored texts and captions never show.
-  const auto make = [this](Id id, Kind kind, std::string name, std::string accessibleName,
-                           int tabIndex) {
-    Control& c = controls_[id];
-    c.kind = kind;
-    c.name = std::move(name);
-    c.accessibleName = std::move(accessibleName);
-    c.tabIndex = tabIndex;
-    return &c;
-  };
-  Control* picture = make(kPicture1, Kind::kPictureBox, "Picture1",
-                          "Drawing of the axes and the plane's cross-point triangle", 20);
-  picture->backColor = kDarkGrey;
-  picture->hasBackColor = true;
-  picture->accessibleDescription = kEmptyPictureDescription;
-  picture->place.left = 240;
-  picture->place.top = 120;
-  make(kArea_VSB, Kind::kVScrollBar, "Area_VSB", "View scale slider", 12);
-  make(kMaxArea_TXT, Kind::kTextBox, "MaxArea_TXT", "View scale", 13)->text = "10";
-  Control* title = make(kTitle_LBL, Kind::kLabel, "Title_LBL", kProgramName, 21);
-  title->caption = kProgramName;
-  title->centred = true;
-  for (int i = 0; i < 3; ++i) {
-    make(color_HSB(i), Kind::kHScrollBar, Member("color_HSB", i),
-         std::string("Line colour ") + kColourName[i], 22 + i);
+  for (const ControlRow& row : kControlTable) {
+    Control& c = controls_[row.id];
+    c.kind = row.kind;
+    c.role = row.role;
+    c.name = row.name;
+    c.accessibleName = row.accessibleName;
+    c.accessibleDescription = row.accessibleDescription;
+    c.tabIndex = row.kind == Kind::kLabel ? -1 : row.tabIndex;
+    c.text = row.text;
+    c.caption = row.caption;
+    c.centred = row.centred;
   }
-  // A control that shows its caption has no name of its own: the caption is its name, so that
-  // what a screen reader says is what the eye reads. The description tells what it does.
-  make(kExit_BTN, Kind::kButton, "exit_BTN", "", 14)->accessibleDescription = "Ends the program";
-  make(kCLS_BTN, Kind::kButton, "CLS_BTN", "", 15)->accessibleDescription = "Empties the drawing";
-  constexpr std::array<int, 3> kCrossCheckTab = {30, 25, 26};
-  for (int i = 0; i < 3; ++i) {
-    const std::string name = kCrossPointName[i];
-    make(ABG_HSB(i), Kind::kHScrollBar, Member("ABG_HSB", i), "Cross point " + name + " slider",
-         5 + 2 * i);
-    Control* box = make(ABG_TXT(i), Kind::kTextBox, Member("ABG_TXT", i),
-                        "Cross point " + name + ", on the " + kAxisLetter[i] + " axis", 6 + 2 * i);
-    box->text = name;
-    box->centred = true;
-    make(ABG_CHK(i), Kind::kCheckBox, Member("ABG_CHK", i),
-         "Cross point " + name + " slider as reciprocal, Exp 1/t", kCrossCheckTab[i]);
-  }
-  make(kABCDtoABG_BTN, Kind::kButton, "ABCDtoABG_BTN", "", 4)->accessibleDescription =
-      "Converts the equation to the cross points and draws";
-  make(kABGtoABCD_BTN, Kind::kButton, "ABGtoABCD_BTN", "", 11)->accessibleDescription =
-      "Converts the cross points to the equation and draws";
-  for (int i = 0; i < 3; ++i) {
-    const std::string name = kCoefficientName[i];
-    make(ABC_HSB(i), Kind::kHScrollBar, Member("ABC_HSB", i), "Coefficient " + name + " slider",
-         32 + i);
-    make(ABC_CHK(i), Kind::kCheckBox, Member("ABC_CHK", i),
-         "Coefficient " + name + " slider as reciprocal, Exp 1/t", 27 + i);
-  }
-  make(kD_HSB, Kind::kHScrollBar, "D_HSB", "Constant term d slider", 35);
-  make(kD_CHK, Kind::kCheckBox, "D_CHK", "Constant term d slider as reciprocal, Exp 1/t", 31);
-  for (int i = 0; i < 3; ++i) {
-    const std::string name = kCoefficientName[i];
-    Control* box = make(ABC_TXT(i), Kind::kTextBox, Member("ABC_TXT", i),
-                        "Coefficient " + name + ", of " + kAxisLetter[i], i);
-    box->text = name;
-    box->centred = true;
-    Control* label = make(Label(i), Kind::kLabel, Member("Label", i), "", 16 + i);
-    label->caption = std::string(kAxisLetter[i]) + "+";
-    label->accessibleDescription = std::string(kAxisLetter[i]) + " plus";
-    label->tabIndex = -1;  // labels take no focus
-  }
-  Control* d = make(kD_TXT, Kind::kTextBox, "D_TXT", "Constant term d", 3);
-  d->text = "d";
-  d->centred = true;
-  Control* last = make(kLastLabel, Kind::kLabel, "LastLabel", "", -1);
-  last->caption = "=0";
-  last->accessibleDescription = "equals zero";
-  title->tabIndex = -1;
+  Control& picture = controls_[kPicture1];
+  picture.backColor = kDarkGrey;
+  picture.hasBackColor = true;
+  picture.place.left = 240;
+  picture.place.top = 120;
 
   Form_Load();
   Traced("Form_Load");
@@ -143,7 +168,7 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
 
 void Form1::SetDevicePixelRatio(double ratio) {
   picture_.SetDevicePixelRatio(ratio);
-  changed_[kPicture1] |= kChangedPicture;
+  Mark(kPicture1, kChangedPicture);
 }
 
 void Form1::Traced(std::string_view handler, int index) const {
@@ -208,97 +233,131 @@ unsigned Form1::TakeChanged(Id id) {
 
 // ---- Properties by name ----------------------------------------------------------------
 
-Control& Form1::Edit(Id id, unsigned changed) {
+void Form1::Mark(Id id, unsigned changed) {
   changed_[id] |= changed;
-  return controls_[id];
 }
 
 void Form1::SetPlace(Id id, Edge edge, std::int16_t twips) {
-  Control& c = Edit(id, kChangedPlace);
+  Control& c = controls_[id];
+  std::int16_t* place = nullptr;
   switch (edge) {
     case Edge::kLeft:
-      c.place.left = twips;
+      place = &c.place.left;
       break;
     case Edge::kTop:
-      c.place.top = twips;
+      place = &c.place.top;
       break;
     case Edge::kWidth:
-      c.place.width = twips;
+      place = &c.place.width;
       break;
     case Edge::kHeight:
-      c.place.height = twips;
+      place = &c.place.height;
       break;
   }
+  if (*place == twips) return;
+  *place = twips;
+  Mark(id, kChangedPlace);
 }
 
 void Form1::SetFontSize(Id id, std::int16_t points) {
-  Control& c = Edit(id, kChangedFont);
+  Control& c = controls_[id];
   if (c.kind != Kind::kTextBox && c.kind != Kind::kLabel) Fault(c, "FontSize");
+  if (c.fontSize == points) return;
   c.fontSize = points;
+  Mark(id, kChangedFont);
 }
 
 void Form1::SetCaption(Id id, std::string_view caption) {
-  Control& c = Edit(id, kChangedCaption);
+  Control& c = controls_[id];
   if (c.kind != Kind::kLabel && c.kind != Kind::kButton && c.kind != Kind::kCheckBox) {
     Fault(c, "Caption");
   }
+  if (c.caption == caption) return;
   c.caption = caption;
   if (c.kind == Kind::kButton) c.accessKey = AccessKeyOf(caption);
+  Mark(id, kChangedCaption);
 }
 
+// The change event runs also when the text is written again as it stood; the text is told
+// as changed only where it differs from what the box holds.
 void Form1::SetText(Id id, std::string_view text) {
-  Control& c = Edit(id, kChangedText);
+  Control& c = controls_[id];
   if (c.kind != Kind::kTextBox) Fault(c, "Text");
-  c.text = text;
+  Mark(id, kChangedTextSet);
+  if (c.text != text) {
+    c.text = text;
+    Mark(id, kChangedText);
+  }
   c.textSelected = false;
   RaiseChange(id);
 }
 
 void Form1::SetMin(Id id, std::int16_t min) {
-  Control& c = Edit(id, kChangedValue);
+  Control& c = controls_[id];
   if (!IsScrollBar(c.kind)) Fault(c, "Min");
+  if (c.min != min || c.max < min) Mark(id, kChangedRange);
   c.min = min;
   if (c.max < min) c.max = min;
   if (c.value < min) {
     c.value = min;
+    Mark(id, kChangedValue);
     RaiseChange(id);
   }
 }
 
 void Form1::SetMax(Id id, std::int16_t max) {
-  Control& c = Edit(id, kChangedValue);
+  Control& c = controls_[id];
   if (!IsScrollBar(c.kind)) Fault(c, "Max");
+  if (c.max != max || c.min > max) Mark(id, kChangedRange);
   c.max = max;
   if (c.min > max) c.min = max;
   if (c.value > max) {
     c.value = max;
+    Mark(id, kChangedValue);
     RaiseChange(id);
   }
 }
 
 void Form1::SetValue(Id id, std::int16_t value) {
-  Control& c = Edit(id, kChangedValue);
+  Control& c = controls_[id];
   if (c.kind == Kind::kCheckBox) {
-    c.value = value == 1 ? 1 : 0;
+    const std::int16_t ticked = value == 1 ? 1 : 0;
+    if (c.value != ticked) Mark(id, kChangedValue);
+    c.value = ticked;
     return;
   }
   if (!IsScrollBar(c.kind)) Fault(c, "Value");
   const std::int16_t clamped = std::clamp(value, c.min, c.max);
   if (clamped == c.value) return;
   c.value = clamped;
+  Mark(id, kChangedValue);
   RaiseChange(id);
 }
 
 void Form1::SetBackColor(Id id, Colour colour) {
-  Control& c = Edit(id, kChangedBackColor);
+  Control& c = controls_[id];
   c.backColor = colour;
   c.hasBackColor = true;
+  Mark(id, kChangedBackColor);
 }
 
 void Form1::SetAccessible(Id id, std::string_view name, std::string_view description) {
-  Control& c = Edit(id, kChangedAccessible);
-  c.accessibleName = name;
-  c.accessibleDescription = description;
+  Control& c = controls_[id];
+  if (c.accessibleName != name) {
+    c.accessibleName = name;
+    Mark(id, kChangedName);
+  }
+  if (c.accessibleDescription != description) {
+    c.accessibleDescription = description;
+    Mark(id, kChangedDescription);
+  }
+}
+
+// The picture's description is told after every redraw and clear, also when it reads as the
+// one before: a screen reader then says that the picture was drawn.
+void Form1::DescribePicture(std::string_view description) {
+  controls_[kPicture1].accessibleDescription = description;
+  Mark(kPicture1, kChangedDescription);
 }
 
 std::string_view Form1::Text(Id id) const {
@@ -639,8 +698,10 @@ void Form1::MaxArea_TXT_Change() {
   Area_Width = typed.areaWidth;
   if (typed.putBackOne) {
     SetText(kMaxArea_TXT, WriteNumber(Area_Width));
-    // The 1 put back stands selected: the next digit the user types replaces it.
-    Edit(kMaxArea_TXT, kChangedText).textSelected = true;
+    // The 1 put back stands selected: the next digit the user types replaces it. The face
+    // is told the text again, also where it held that text already, and selects it.
+    controls_[kMaxArea_TXT].textSelected = true;
+    Mark(kMaxArea_TXT, kChangedText | kChangedSelected);
   }
 }
 
@@ -671,7 +732,9 @@ void Form1::SayPositions() {
     if (before == now) return;
     before = now;
     std::string said = text(c);
-    if (c.valueText != said) Edit(id, kChangedAccessible).valueText = std::move(said);
+    if (c.valueText == said) return;
+    controls_[id].valueText = std::move(said);
+    Mark(id, kChangedValueText);
   };
   for (int i = 0; i < 3; ++i) {
     say(color_HSB(i), kNone, 0, [i](const Control& c) {
@@ -707,9 +770,9 @@ void Form1::ABGtoABCD_BTN_Click() {
 
 void Form1::CLS_BTN_Click() {
   picture_.Clear();
-  changed_[kPicture1] |= kChangedPicture;
+  Mark(kPicture1, kChangedPicture);
   trianglesSinceClear_ = 0;
-  SetAccessible(kPicture1, controls_[kPicture1].accessibleName, kEmptyPictureDescription);
+  DescribePicture(kEmptyPictureDescription);
 }
 
 void Form1::exit_BTN_Click() {
@@ -748,10 +811,9 @@ void Form1::Draw_Plane() {
   CountedLines picture(picture_, linesDrawn_);
   const SceneDrawn drawn = DrawScene(picture, Projection{xTheta, yTheta, zTheta, GB},
                                      {Alpha, Beta, Gamma}, Area_Width, RGB_LineColor);
-  changed_[kPicture1] |= kChangedPicture;
+  Mark(kPicture1, kChangedPicture);
   ++trianglesSinceClear_;
-  SetAccessible(kPicture1, controls_[kPicture1].accessibleName,
-                DescribeScene(drawn, trianglesSinceClear_));
+  DescribePicture(DescribeScene(drawn, trianglesSinceClear_));
 }
 
 void Form1::Get_ABG() {

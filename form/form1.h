@@ -85,7 +85,6 @@ class Form1 {
   Colour LineColour() const { return RGB_LineColor; }
   std::int16_t DrawingAreaSide() const { return GB; }
   CrossPoints LastCrossPoints() const { return {Alpha, Beta, Gamma}; }
-  Id Current() const { return Co; }
   Id CurrentCheck() const { return CHKobj; }
 
  private:
@@ -138,12 +137,13 @@ class Form1 {
   void SetValue(Id id, std::int16_t value);    // a check box's too (no event)
   void SetBackColor(Id id, Colour colour);
   void SetAccessible(Id id, std::string_view name, std::string_view description);
+  void DescribePicture(std::string_view description);
   std::string_view Text(Id id) const;
   std::int16_t Value(Id id) const;
   std::int16_t Min(Id id) const;
   std::int16_t Max(Id id) const;
 
-  Control& Edit(Id id, unsigned changed);
+  void Mark(Id id, unsigned changed);
   bool Busy() const { return !message_.empty() || unloaded_; }
 
   // What a scroll bar's spoken position was worked out from (SayPositions).

@@ -24,6 +24,7 @@
 #include <memory>
 #include <random>
 
+#include "form/face_rules.h"
 #include "model/recompute.h"
 #include "tests/exact_compare.h"
 #include "tests/form1_fixture.h"
@@ -67,6 +68,8 @@ class Form1Test : public QObject {
   void iconIsBuiltIn();
   void iconComesFromTheThemeWhereInstalled();
   void colourBarSetsLineColourOnly();
+  void bannerTextTakesTheCoresColour_data();
+  void bannerTextTakesTheCoresColour();
   void trailStaysUntilCleared();
   void tabOrder();
   void accessKeys_data();
@@ -589,6 +592,33 @@ void Form1Test::iconComesFromTheThemeWhereInstalled() {
   QIcon::setThemeSearchPaths(searchPaths);
   QIcon::setThemeName(themeName);
   QCOMPARE(image.pixelColor(16, 16), QColor(0, 0, 255));
+}
+
+// The banner's caption is black or white as the core's rule says, the rule the web page
+// applies too: on red, magenta and this azure black, though white is the brighter-looking.
+void Form1Test::bannerTextTakesTheCoresColour_data() {
+  QTest::addColumn<QColor>("back");
+  QTest::addColumn<QColor>("text");
+  QTest::newRow("red") << QColor(255, 0, 0) << QColor(Qt::black);
+  QTest::newRow("magenta") << QColor(255, 0, 255) << QColor(Qt::black);
+  QTest::newRow("azure") << QColor(0, 127, 255) << QColor(Qt::black);
+  QTest::newRow("blue") << QColor(0, 0, 255) << QColor(Qt::white);
+  QTest::newRow("dark red") << QColor(128, 0, 0) << QColor(Qt::white);
+}
+
+void Form1Test::bannerTextTakesTheCoresColour() {
+  QFETCH(QColor, back);
+  QFETCH(QColor, text);
+  Window w;
+  const int channels[] = {back.red(), back.green(), back.blue()};
+  for (int i = 0; i < 3; ++i) {
+    w.Get<QScrollBar>(qPrintable(QStringLiteral("color_HSB(%1)").arg(i)))->setValue(channels[i]);
+  }
+  const QPalette palette = w.Get<QLabel>("Title_LBL")->palette();
+  QCOMPARE(palette.color(QPalette::Window), back);
+  QCOMPARE(palette.color(QPalette::WindowText), text);
+  QCOMPARE(palette.color(QPalette::WindowText),
+           ToQColor(form::TextColourOn(Rgb(back.red(), back.green(), back.blue()))));
 }
 
 void Form1Test::colourBarSetsLineColourOnly() {

@@ -8,10 +8,12 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cmath>
 #include <csignal>
 #include <string>
 #include <vector>
 
+#include "form/face_rules.h"
 #include "form/form1.h"
 #include "model/recompute.h"
 
@@ -184,6 +186,14 @@ class FormCoreTest : public QObject {
   void actsOnTheWrongKindOfControlStopTheProgram();
   void shownPartLeavesOutWhatIsInFront_data();
   void shownPartLeavesOutWhatIsInFront();
+  void changeBitsSayExactlyWhatChanged_data();
+  void changeBitsSayExactlyWhatChanged();
+  void startUpTellsEveryScrollBarsRange();
+  void eachControlHasTheRoleOfItsKind();
+  void focusOrderIsTheStoredOne();
+  void textColourOnABackgroundHasTheHigherContrast_data();
+  void textColourOnABackgroundHasTheHigherContrast();
+  void textColourOnEveryColourOfTheGrid();
 };
 
 void FormCoreTest::startUpState() {
@@ -655,6 +665,257 @@ void FormCoreTest::shownPartLeavesOutWhatIsInFront() {
   const Form1 f;
   const form::Twips part = f.ShownPart(Id(id));
   QCOMPARE(QRect(part.left, part.top, part.width, part.height), shown);
+}
+
+// The change bits of one control after acts, with the changes of the acts before taken.
+// `told` and `untold` are bits that must and must not be set.
+void FormCoreTest::changeBitsSayExactlyWhatChanged_data() {
+  using namespace form;
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("acts");
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<unsigned>("told");
+  QTest::addColumn<unsigned>("untold");
+  // A slider step: its entry's text, its value and what it stands for; none of its range or
+  // of its names. alpha = -d/a changes; beta and gamma are written again as they stood.
+  QTest::newRow("the stepped slider")
+      << ""
+      << "scroll ABC_HSB(0) 150"
+      << "ABC_HSB(0)" << unsigned{kChangedValue | kChangedValueText}
+      << unsigned{kChangedRange | kChangedName | kChangedDescription | kChangedText};
+  QTest::newRow("its entry") << ""
+                             << "scroll ABC_HSB(0) 150"
+                             << "ABC_TXT(0)" << unsigned{kChangedText | kChangedTextSet}
+                             << unsigned{kChangedSelected | kChangedAccessible};
+  QTest::newRow("a cross point that changed")
+      << ""
+      << "scroll ABC_HSB(0) 150"
+      << "ABG_TXT(0)" << unsigned{kChangedText | kChangedTextSet} << unsigned{kChangedSelected};
+  QTest::newRow("a cross point written again the same")
+      << ""
+      << "scroll ABC_HSB(0) 150"
+      << "ABG_TXT(1)" << unsigned{kChangedTextSet} << unsigned{kChangedText};
+  // What the user typed is what the face shows: a converted text is told where it differs
+  // from that, and not where it is the same.
+  QTest::newRow("a typed text replaced by the conversion")
+      << "type ABG_TXT(0) 7"
+      << "key E"
+      << "ABG_TXT(0)" << unsigned{kChangedText} << 0u;
+  QTest::newRow("a typed text the conversion writes again")
+      << "type ABG_TXT(2) 5; type ABG_TXT(2) -1"
+      << "key E"
+      << "ABG_TXT(2)" << unsigned{kChangedTextSet} << unsigned{kChangedText};
+  QTest::newRow("the user's own typing")
+      << ""
+      << "type ABC_TXT(1) 3"
+      << "ABC_TXT(1)" << 0u << unsigned{kChangedText | kChangedTextSet};
+  // The picture's description after every redraw, also when it reads as before.
+  QTest::newRow("a redraw") << ""
+                            << "key E"
+                            << "Picture1" << unsigned{kChangedPicture | kChangedDescription}
+                            << unsigned{kChangedName | kChangedValueText};
+  QTest::newRow("the same redraw again")
+      << "key E"
+      << "key E"
+      << "Picture1" << unsigned{kChangedPicture | kChangedDescription} << unsigned{kChangedName};
+  QTest::newRow("a clear") << "key E"
+                           << "key C"
+                           << "Picture1" << unsigned{kChangedPicture | kChangedDescription} << 0u;
+  // The banner: its colour and its name, which says the colour; no description.
+  QTest::newRow("a colour bar's banner")
+      << ""
+      << "scroll color_HSB(1) 0"
+      << "Title_LBL" << unsigned{kChangedBackColor | kChangedName}
+      << unsigned{kChangedDescription | kChangedCaption};
+  QTest::newRow("the colour bar") << ""
+                                  << "scroll color_HSB(1) 0"
+                                  << "color_HSB(1)" << unsigned{kChangedValue | kChangedValueText}
+                                  << unsigned{kChangedRange | kChangedName};
+  // A ticked box: its value; its slider now stands for another value, at the same position.
+  QTest::newRow("a ticked box") << ""
+                                << "check ABC_CHK(2) 1"
+                                << "ABC_CHK(2)" << unsigned{kChangedValue}
+                                << unsigned{kChangedCaption};
+  QTest::newRow("the ticked box's slider")
+      << ""
+      << "check ABC_CHK(2) 1"
+      << "ABC_HSB(2)" << unsigned{kChangedValueText}
+      << unsigned{kChangedValue | kChangedRange | kChangedName};
+  QTest::newRow("a box ticked again") << "check ABC_CHK(2) 1"
+                                      << "check ABC_CHK(2) 1"
+                                      << "ABC_CHK(2)" << 0u << unsigned{kChangedValue};
+  // The 1 put back into the scale field: told, and selected, each time.
+  QTest::newRow("the scale field's 1 put back")
+      << ""
+      << "type MaxArea_TXT 0"
+      << "MaxArea_TXT" << unsigned{kChangedText | kChangedSelected} << 0u;
+  QTest::newRow("the 1 put back again")
+      << "type MaxArea_TXT 0"
+      << "type MaxArea_TXT 0"
+      << "MaxArea_TXT" << unsigned{kChangedText | kChangedSelected} << 0u;
+  // The scale: the cross-point sliders stand for other values; the coefficient sliders not.
+  QTest::newRow("a typed scale's cross-point slider")
+      << "scroll ABG_HSB(0) 150"
+      << "type MaxArea_TXT 4"
+      << "ABG_HSB(0)" << unsigned{kChangedValueText} << unsigned{kChangedValue};
+  QTest::newRow("a typed scale's coefficient slider")
+      << ""
+      << "type MaxArea_TXT 4"
+      << "ABC_HSB(0)" << 0u << unsigned{kChangedAccessible};
+}
+
+void FormCoreTest::changeBitsSayExactlyWhatChanged() {
+  QFETCH(QString, before);
+  QFETCH(QString, acts);
+  QFETCH(QString, control);
+  QFETCH(unsigned, told);
+  QFETCH(unsigned, untold);
+  Form1 f;
+  RunActs(f, before);
+  for (int id = 0; id < form::kControlCount; ++id) f.TakeChanged(Id(id));
+  RunActs(f, acts);
+  const unsigned bits = f.TakeChanged(Named(f, control));
+  QCOMPARE(bits & told, told);
+  QCOMPARE(bits & untold, 0u);
+}
+
+// The start-up sets every scroll bar's range and value: a face that shows the form whole
+// sees them; the other controls have no range.
+void FormCoreTest::startUpTellsEveryScrollBarsRange() {
+  Form1 f;
+  for (int id = 0; id < form::kControlCount; ++id) {
+    const form::Control& c = f[Id(id)];
+    const bool bar = c.kind == form::Kind::kHScrollBar || c.kind == form::Kind::kVScrollBar;
+    const unsigned bits = f.TakeChanged(Id(id));
+    QVERIFY2(((bits & form::kChangedRange) != 0) == bar, c.name.c_str());
+    if (bar) QVERIFY2(bits & form::kChangedValue, c.name.c_str());
+  }
+}
+
+// What each control is: the picture an image, the banner a heading, the other labels text,
+// and the window itself a frame. No accessible text begins or ends with a blank.
+void FormCoreTest::eachControlHasTheRoleOfItsKind() {
+  using form::Kind;
+  using form::Role;
+  const Form1 f;
+  for (int id = 0; id < form::kControlCount; ++id) {
+    const form::Control& c = f[Id(id)];
+    Role want = Role::kText;
+    switch (c.kind) {
+      case Kind::kPictureBox:
+        want = Role::kImage;
+        break;
+      case Kind::kHScrollBar:
+      case Kind::kVScrollBar:
+        want = Role::kSlider;
+        break;
+      case Kind::kTextBox:
+        want = Role::kEntry;
+        break;
+      case Kind::kLabel:
+        want = c.name == "Title_LBL" ? Role::kHeading : Role::kText;
+        break;
+      case Kind::kCheckBox:
+        want = Role::kCheckBox;
+        break;
+      case Kind::kButton:
+        want = Role::kButton;
+        break;
+    }
+    QVERIFY2(c.role == want, c.name.c_str());
+    for (const std::string* text : {&c.accessibleName, &c.accessibleDescription}) {
+      QVERIFY2(text->empty() || (text->front() != ' ' && text->back() != ' '), c.name.c_str());
+    }
+  }
+  QVERIFY(form::kFormRole == Role::kFrame);
+}
+
+// Tab walks the controls in the stored order, the labels left out.
+void FormCoreTest::focusOrderIsTheStoredOne() {
+  const Form1 f;
+  std::vector<std::pair<int, std::string>> order;
+  for (int id = 0; id < form::kControlCount; ++id) {
+    const form::Control& c = f[Id(id)];
+    if (c.kind == form::Kind::kLabel) QCOMPARE(c.tabIndex, -1);
+    if (c.tabIndex >= 0) order.emplace_back(c.tabIndex, c.name);
+  }
+  std::sort(order.begin(), order.end());
+  QStringList names;
+  for (const auto& [tab, name] : order) names << QString::fromStdString(name);
+  QCOMPARE(names.join(' '),
+           QString("ABC_TXT(0) ABC_TXT(1) ABC_TXT(2) D_TXT ABCDtoABG_BTN ABG_HSB(0) ABG_TXT(0) "
+                   "ABG_HSB(1) ABG_TXT(1) ABG_HSB(2) ABG_TXT(2) ABGtoABCD_BTN Area_VSB "
+                   "MaxArea_TXT exit_BTN CLS_BTN Picture1 color_HSB(0) color_HSB(1) "
+                   "color_HSB(2) ABG_CHK(1) ABG_CHK(2) ABC_CHK(0) ABC_CHK(1) ABC_CHK(2) ABG_CHK(0) "
+                   "D_CHK ABC_HSB(0) ABC_HSB(1) ABC_HSB(2) D_HSB"));
+}
+
+namespace {
+
+// The contrast ratio as WCAG 2.1 defines it, written out here from the guidelines' own text
+// (its sRGB threshold 0.03928), apart from the core's.
+double WcagRatio(int r1, int g1, int b1, int r2, int g2, int b2) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&](int r, int g, int b) {
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const double l1 = luminance(r1, g1, b1);
+  const double l2 = luminance(r2, g2, b2);
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+}  // namespace
+
+void FormCoreTest::textColourOnABackgroundHasTheHigherContrast_data() {
+  QTest::addColumn<int>("red");
+  QTest::addColumn<int>("green");
+  QTest::addColumn<int>("blue");
+  QTest::addColumn<bool>("black");
+  // Where a brightness formula picks white below 4.5:1: red 4.0:1, magenta 3.1:1, this blue
+  // 3.8:1; black has 5.3, 6.7 and 5.5.
+  QTest::newRow("red") << 255 << 0 << 0 << true;
+  QTest::newRow("magenta") << 255 << 0 << 255 << true;
+  QTest::newRow("azure") << 0 << 127 << 255 << true;
+  QTest::newRow("yellow, the start-up's") << 255 << 255 << 0 << true;
+  QTest::newRow("white") << 255 << 255 << 255 << true;
+  QTest::newRow("the form's grey") << 192 << 192 << 192 << true;
+  QTest::newRow("black") << 0 << 0 << 0 << false;
+  QTest::newRow("blue") << 0 << 0 << 255 << false;
+  QTest::newRow("the picture's grey") << 64 << 64 << 64 << false;
+  QTest::newRow("dark red") << 128 << 0 << 0 << false;
+}
+
+void FormCoreTest::textColourOnABackgroundHasTheHigherContrast() {
+  QFETCH(int, red);
+  QFETCH(int, green);
+  QFETCH(int, blue);
+  QFETCH(bool, black);
+  QCOMPARE(form::TextColourOn(Rgb(red, green, blue)), black ? Rgb(0, 0, 0) : Rgb(255, 255, 255));
+}
+
+// On every colour of a 5-step grid (0, 5, ..., 255 a channel) the text colour has the higher
+// contrast ratio of black and white, at least 4.5:1.
+void FormCoreTest::textColourOnEveryColourOfTheGrid() {
+  int wrong = 0;
+  QString first;
+  for (int r = 0; r <= 255; r += 5) {
+    for (int g = 0; g <= 255; g += 5) {
+      for (int b = 0; b <= 255; b += 5) {
+        const Colour text = form::TextColourOn(Rgb(r, g, b));
+        const double onBlack = WcagRatio(r, g, b, 0, 0, 0);
+        const double onWhite = WcagRatio(r, g, b, 255, 255, 255);
+        const bool black = text == Rgb(0, 0, 0);
+        const bool ok = (black || text == Rgb(255, 255, 255)) &&
+                        (black ? onBlack >= onWhite : onWhite >= onBlack) &&
+                        (black ? onBlack : onWhite) >= 4.5;
+        if (!ok && wrong++ == 0) first = QString("%1, %2, %3").arg(r).arg(g).arg(b);
+      }
+    }
+  }
+  QVERIFY2(wrong == 0, qPrintable(QString("%1 colours, the first %2").arg(wrong).arg(first)));
 }
 
 #include "test_form_core.moc"

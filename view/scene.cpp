@@ -11,6 +11,7 @@ bool Line2D(LineSurface& surface, const Segment2& g, int GB, Colour colour) {
 
 namespace {
 
+// Projects both ends at the given scale and hands the segment to Line2D; tells whether it drew.
 bool Line3D(LineSurface& surface, const Projection& view, const Directions& d, Point3 from,
             Point3 to, double areaWidth, Colour colour) {
   const Segment2 g{Proj3D(view, d, from, areaWidth), Proj3D(view, d, to, areaWidth)};
@@ -18,11 +19,6 @@ bool Line3D(LineSurface& surface, const Projection& view, const Directions& d, P
 }
 
 }  // namespace
-
-bool Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
-            Colour colour) {
-  return Line3D(surface, view, DirectionsOf(view), from, to, areaWidth, colour);
-}
 
 // The view's directions are worked out once for the scene's twelve points.
 SceneDrawn DrawScene(LineSurface& surface, const Projection& view, const CrossPoints& p,

@@ -43,10 +43,6 @@ class LineSurface {
 // Tells whether it drew.
 bool Line2D(LineSurface& surface, const Segment2& g, int GB, Colour colour);
 
-// Projects both ends at the given scale and hands the segment to Line2D; tells whether it drew.
-bool Line3D(LineSurface& surface, const Projection& view, Point3 from, Point3 to, double areaWidth,
-            Colour colour);
-
 struct CrossPoints {
   double alpha, beta, gamma;  // where the plane meets the x, y and z axes
 };

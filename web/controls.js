@@ -1,15 +1,27 @@
 // One element for each control of the form core, and what the core holds shown in it: its
-// place, type, caption, text, value, colours and accessible texts.
+// place, type, caption, text, value, colours and accessible texts. The core tells exactly
+// what changed (Changed), so what is written here is written without reading it back and
+// without a copy of what was written: the elements hold what the core last told.
 
 import { act } from './acts.js';
-import { Changed, Kind, Num, TWIPS_PER_PIXEL, Txt, core, number, text, typeText } from './core.js';
+import {
+  Changed,
+  Kind,
+  Num,
+  Role,
+  TWIPS_PER_PIXEL,
+  Txt,
+  core,
+  number,
+  text,
+  typeText,
+} from './core.js';
 import {
   cssColour,
   hidden,
   removeAttributeIfPresent,
   setAttributeIfChanged,
   showCaption,
-  textColourOn,
 } from './dom.js';
 import { fitText, showStart } from './fit_text.js';
 import { buildPicture, showPicture } from './picture.js';
@@ -25,6 +37,7 @@ export function buildControl(id) {
   const control = {
     id,
     kind: number(Num.kind, id),
+    role: number(Num.role, id),
     name: text(Txt.name, id),
     tabIndex: number(Num.tabIndex, id),
   };
@@ -59,7 +72,7 @@ export function buildControl(id) {
       break;
     }
     case Kind.label: {
-      element = document.createElement(control.name === 'Title_LBL' ? 'h1' : 'div');
+      element = document.createElement(control.role === Role.heading ? 'h1' : 'div');
       element.className = 'label';
       control.shown = document.createElement('span');
       control.shown.setAttribute('aria-hidden', 'true');
@@ -150,14 +163,10 @@ export function show(control, changed) {
   ) {
     const position = number(Num.value, id);
     if (changed & Changed.range) {
-      setAttributeIfChanged(element, 'aria-valuemin', number(Num.min, id));
-      setAttributeIfChanged(element, 'aria-valuemax', number(Num.max, id));
+      element.setAttribute('aria-valuemin', number(Num.min, id));
+      element.setAttribute('aria-valuemax', number(Num.max, id));
     }
-    // Written here alone, so what was last written is what the element holds.
-    if (control.valueNow !== position) {
-      element.setAttribute('aria-valuenow', position);
-      control.valueNow = position;
-    }
+    if (changed & Changed.value) element.setAttribute('aria-valuenow', position);
     if (!control.drag) placeThumb(control, position);
   } else if (changed & Changed.value && kind === Kind.checkBox) {
     control.input.checked = number(Num.value, id) === 1;
@@ -166,7 +175,7 @@ export function show(control, changed) {
     const colour = number(Num.backColor, id);
     if (colour >= 0) {
       element.style.backgroundColor = cssColour(colour);
-      element.style.color = textColourOn(colour);
+      element.style.color = cssColour(number(Num.textColour, id)); // the core's rule
     }
   }
   if (changed & (Changed.name | Changed.description | Changed.valueText | Changed.caption)) {
@@ -187,12 +196,7 @@ function showAccessible(control, changed) {
   }
   const target = control.focusTarget;
   if (changed & Changed.valueText && (kind === Kind.hScroll || kind === Kind.vScroll)) {
-    // Written here alone, as aria-valuenow is.
-    const valueText = text(Txt.valueText, id);
-    if (control.valueTextShown !== valueText) {
-      target.setAttribute('aria-valuetext', valueText);
-      control.valueTextShown = valueText;
-    }
+    target.setAttribute('aria-valuetext', text(Txt.valueText, id));
   }
   if (changed & Changed.name) {
     const name = text(Txt.accessibleName, id);
@@ -201,19 +205,13 @@ function showAccessible(control, changed) {
   }
   if (!(changed & Changed.description)) return;
   const description = text(Txt.accessibleDescription, id);
-  // The description's element is written here alone: what was last written is what it holds.
-  if (control.descriptionShown !== description) {
-    control.description.textContent = description;
-    control.descriptionShown = description;
-  }
-  // Told after every redraw, also when it says the same as before.
+  control.description.textContent = description;
+  // The picture's is told after every redraw, also when it says the same as before.
   if (kind === Kind.picture && control.shownOnce) control.live.textContent = description;
-  // Written here alone, as the description is.
   const describedBy = description !== '';
-  if (control.describedBy !== describedBy) {
+  if (target.hasAttribute('aria-describedby') !== describedBy) {
     if (describedBy) target.setAttribute('aria-describedby', control.description.id);
     else target.removeAttribute('aria-describedby');
-    control.describedBy = describedBy;
   }
 }
 

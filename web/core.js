@@ -1,66 +1,22 @@
 // The form core (WebAssembly) as the page's modules see it: the module itself, the numbers
-// and texts it hands out by control id, and the selectors and change bits of its C API.
+// and texts it hands out by control id, and the selectors, kinds, roles, change bits and
+// shared constants of its C API, all taken from the core's own description (load-core.js,
+// web/core_api.cpp) when it starts: nothing of them is typed here.
 
 import { loadCore } from './load-core.js';
 
-export const TWIPS_PER_PIXEL = 15;
-
-// The control kinds, the what-to-read selectors and the change bits of the core's C API.
-export const Kind = {
-  picture: 0,
-  hScroll: 1,
-  vScroll: 2,
-  textBox: 3,
-  label: 4,
-  checkBox: 5,
-  button: 6,
-};
-export const Num = {
-  kind: 0,
-  left: 1,
-  top: 2,
-  width: 3,
-  height: 4,
-  fontSize: 5,
-  min: 6,
-  max: 7,
-  value: 8,
-  backColor: 9,
-  centred: 10,
-  accessKey: 11,
-  tabIndex: 12,
-  shownLeft: 13,
-  shownTop: 14,
-  shownWidth: 15,
-  shownHeight: 16,
-};
-export const Txt = {
-  name: 0,
-  caption: 1,
-  text: 2,
-  accessibleName: 3,
-  accessibleDescription: 4,
-  message: 5,
-  formCaption: 6,
-  valueText: 7,
-};
-// What the core tells of a control after an act: only what differs from what it told before
-// (a text box's text written again as it stood is not told), the accessible texts and a
-// scroll bar's range one by one.
-export const Changed = {
-  place: 1 << 0,
-  font: 1 << 1,
-  caption: 1 << 2,
-  text: 1 << 3,
-  value: 1 << 4,
-  backColor: 1 << 5,
-  picture: 1 << 7,
-  name: 1 << 8,
-  description: 1 << 9,
-  valueText: 1 << 10,
-  range: 1 << 11,
-  selected: 1 << 12, // with the text: the program selected all of it
-};
+// Filled when the core starts (startCore), before any control is made.
+export let TWIPS_PER_PIXEL;
+export const Kind = {}; // a control's kind: picture, hScroll, vScroll, textBox, label, ...
+export const Role = {}; // what a control is: image, slider, entry, heading, text, ...
+export const Num = {}; // the selectors of number(): kind, role, left, top, ..., textColour
+export const Txt = {}; // the selectors of text(): name, caption, text, ..., message
+// What the core tells of a control after an act, one bit each: only what the program changed
+// (a text written again as it stood is not told), the accessible texts and a scroll bar's
+// range one by one; "selected" comes with the text where the program selected all of it.
+export const Changed = {};
+// The form's type in points: default (where a control sets none), smallest, step.
+export const Type = {};
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -72,6 +28,14 @@ export let core; // the core's functions and memory (load-core.js), once loaded
 // tell the user.
 export async function startCore(compiled, devicePixelRatio) {
   core = await loadCore(compiled);
+  const d = core.description;
+  TWIPS_PER_PIXEL = d.twipsPerPixel;
+  Object.assign(Kind, d.kinds);
+  Object.assign(Role, d.roles);
+  Object.assign(Num, d.numbers);
+  Object.assign(Txt, d.texts);
+  Object.assign(Changed, d.changed);
+  Object.assign(Type, d.type);
   return core.tv_start(devicePixelRatio);
 }
 

@@ -1,16 +1,25 @@
 // The form core as the web page sees it: plain C functions over the one Form1 of the page.
 // Numbers cross as they are; a text crosses as a pointer into the module's memory and its
 // length in bytes (UTF-8), valid until the next call that hands out or takes a text.
+//
+// The page knows one function by name, tv_describe: it hands the page the description of
+// everything else as a JSON text, read once at start (see Describe below). The page takes
+// from it the functions to call, the selectors of tv_number and tv_text, the control kinds and
+// roles, the change bits, and the constants and rules both faces share, so that nothing of
+// this file is typed again in the page.
 
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "form/face_rules.h"
 #include "form/form1.h"
+#include "view/twips.h"
 
 namespace {
 
@@ -18,92 +27,14 @@ using tarvelo::form::Control;
 using tarvelo::form::Form1;
 using tarvelo::form::Id;
 using tarvelo::form::Kind;
+using tarvelo::form::Role;
 
 std::unique_ptr<Form1> form;
 std::string_view lastText;  // the text handed out last
 std::string input;          // the text being handed in
 
-// The page is told a change of a control only where what it shows differs from what it was
-// told last: a text box's text that the program wrote again as it stood (or as the user typed
-// it) is not told, and the accessible texts and a scroll bar's range and value are told one by
-// one. The form's own change bits stand for a text box's text, a scroll bar's value or range
-// and the accessible texts as a whole; the page's own bits (below) split them.
-enum Told : unsigned {
-  kToldName = 1u << 8,               // the accessible name
-  kToldDescription = 1u << 9,        // the accessible description; the picture's at every redraw
-  kToldValueText = 1u << 10,         // what a scroll bar's position stands for
-  kToldRange = 1u << 11,             // a scroll bar's Min and Max
-  kToldSelected = 1u << 12,          // with a text box's text: the program selected all of it
-  kToldEverything = (1u << 12) - 1,  // all but the selection (tv_take_everything adds it)
-};
-static_assert(unsigned{tarvelo::form::kChangedPicture} < unsigned{kToldName},
-              "the page's bits follow the form's");
-
-// What the page was told last of each control.
-struct Shown {
-  std::string text;
-  std::string accessibleName;
-  std::string accessibleDescription;
-  std::string valueText;
-  std::int16_t min = 0, max = 0, value = 0;
-};
-std::array<Shown, tarvelo::form::kControlCount> shown;
-
-bool IsScrollBar(Kind kind) {
-  return kind == Kind::kHScrollBar || kind == Kind::kVScrollBar;
-}
-
-// `bits`: the form's change bits of the control; gives the bits to tell the page, and takes
-// what they tell as shown.
-unsigned Tell(int id, unsigned bits) {
-  using namespace tarvelo::form;
-  const Control& c = (*form)[static_cast<Id>(id)];
-  Shown& s = shown[static_cast<std::size_t>(id)];
-  if (bits & kChangedText) {
-    // A text the program selected is told again: the page selects it.
-    if (c.text == s.text && !c.textSelected)
-      bits &= ~kChangedText;
-    else
-      s.text = c.text;
-    if ((bits & kChangedText) && c.textSelected) bits |= kToldSelected;
-  }
-  if (bits & kChangedAccessible) {
-    bits &= ~kChangedAccessible;
-    if (c.accessibleName != s.accessibleName) {
-      bits |= kToldName;
-      s.accessibleName = c.accessibleName;
-    }
-    // A redraw is told to a screen reader also when it reads as the one before.
-    if (id == kPicture1 || c.accessibleDescription != s.accessibleDescription) {
-      bits |= kToldDescription;
-      s.accessibleDescription = c.accessibleDescription;
-    }
-    if (c.valueText != s.valueText) {
-      bits |= kToldValueText;
-      s.valueText = c.valueText;
-    }
-  }
-  if ((bits & kChangedValue) && IsScrollBar(c.kind)) {
-    bits &= ~kChangedValue;
-    if (c.min != s.min || c.max != s.max) {
-      bits |= kToldRange;
-      s.min = c.min;
-      s.max = c.max;
-    }
-    if (c.value != s.value) {
-      bits |= kChangedValue;
-      s.value = c.value;
-    }
-  }
-  return bits;
-}
-
 bool Valid(int id) {
   return id >= 0 && id < tarvelo::form::kControlCount;
-}
-
-const Control& At(int id) {
-  return (*form)[static_cast<Id>(id)];
 }
 
 const char* HandOut(std::string_view text) {
@@ -111,42 +42,183 @@ const char* HandOut(std::string_view text) {
   return text.data();
 }
 
-// What tv_text hands out.
-enum TextOf : int {
-  kName,
-  kCaption,
-  kText,
-  kAccessibleName,
-  kAccessibleDescription,
-  kMessage,      // the message to show now, or the empty text
-  kFormCaption,  // the window's caption
-  kValueText,    // what a scroll bar's position stands for ("-0.2513", "red 255")
+// What tv_number hands out of a control: its selector is its place in this table.
+struct NumberOf {
+  const char* name;
+  int (*of)(const Control& c, Id id);
+};
+constexpr NumberOf kNumbers[] = {
+    {"kind", [](const Control& c, Id) { return static_cast<int>(c.kind); }},
+    {"role", [](const Control& c, Id) { return static_cast<int>(c.role); }},
+    {"left", [](const Control& c, Id) -> int { return c.place.left; }},
+    {"top", [](const Control& c, Id) -> int { return c.place.top; }},
+    {"width", [](const Control& c, Id) -> int { return c.place.width; }},
+    {"height", [](const Control& c, Id) -> int { return c.place.height; }},
+    {"fontSize", [](const Control& c, Id) -> int { return c.fontSize; }},
+    {"min", [](const Control& c, Id) -> int { return c.min; }},
+    {"max", [](const Control& c, Id) -> int { return c.max; }},
+    {"value", [](const Control& c, Id) -> int { return c.value; }},
+    // -1 where the control shows the form's own colour
+    {"backColor",
+     [](const Control& c, Id) { return c.hasBackColor ? static_cast<int>(c.backColor) : -1; }},
+    // the colour of a text on the control's own back colour (TextColourOn); -1 where it has none
+    {"textColour",
+     [](const Control& c, Id) {
+       return c.hasBackColor ? static_cast<int>(tarvelo::form::TextColourOn(c.backColor)) : -1;
+     }},
+    {"centred", [](const Control& c, Id) { return c.centred ? 1 : 0; }},
+    {"accessKey", [](const Control& c, Id) -> int { return c.accessKey; }},
+    {"tabIndex", [](const Control& c, Id) { return c.tabIndex; }},
+    // the part that the controls in front leave showing
+    {"shownLeft", [](const Control&, Id id) -> int { return form->ShownPart(id).left; }},
+    {"shownTop", [](const Control&, Id id) -> int { return form->ShownPart(id).top; }},
+    {"shownWidth", [](const Control&, Id id) -> int { return form->ShownPart(id).width; }},
+    {"shownHeight", [](const Control&, Id id) -> int { return form->ShownPart(id).height; }},
 };
 
-// What tv_number hands out.
-enum NumberOf : int {
-  kKind,
-  kLeft,
-  kTop,
-  kWidth,
-  kHeight,
-  kFontSize,
-  kMin,
-  kMax,
-  kValue,
-  kBackColor,  // -1 when the control shows the form's own
-  kCentred,
-  kAccessKey,
-  kTabIndex,
-  kShownLeft,  // the part that the controls in front leave showing
-  kShownTop,
-  kShownWidth,
-  kShownHeight,
+// What tv_text hands out: a text of a control, or one of the form (with any id).
+struct TextOf {
+  const char* name;
+  std::string Control::*field;   // a control's, or
+  std::string_view (*ofForm)();  // the form's
 };
+constexpr TextOf kTexts[] = {
+    {"name", &Control::name, nullptr},
+    {"caption", &Control::caption, nullptr},
+    {"text", &Control::text, nullptr},
+    {"accessibleName", &Control::accessibleName, nullptr},
+    {"accessibleDescription", &Control::accessibleDescription, nullptr},
+    // what a scroll bar's position stands for ("-0.2513", "red 255")
+    {"valueText", &Control::valueText, nullptr},
+    // the message to show now, or the empty text
+    {"message", nullptr, [] { return form->Message(); }},
+    // the window's caption
+    {"formCaption", nullptr, []() -> std::string_view { return form->Caption(); }},
+};
+
+template <typename Value>
+struct Named {
+  const char* name;
+  Value value;
+};
+
+constexpr Named<Kind> kKinds[] = {
+    {"picture", Kind::kPictureBox}, {"hScroll", Kind::kHScrollBar}, {"vScroll", Kind::kVScrollBar},
+    {"textBox", Kind::kTextBox},    {"label", Kind::kLabel},        {"checkBox", Kind::kCheckBox},
+    {"button", Kind::kButton},
+};
+
+constexpr Named<Role> kRoles[] = {
+    {"image", Role::kImage},     {"slider", Role::kSlider}, {"entry", Role::kEntry},
+    {"heading", Role::kHeading}, {"text", Role::kText},     {"checkBox", Role::kCheckBox},
+    {"button", Role::kButton},   {"frame", Role::kFrame},
+};
+
+constexpr Named<unsigned> kChanges[] = {
+    {"place", tarvelo::form::kChangedPlace},
+    {"font", tarvelo::form::kChangedFont},
+    {"caption", tarvelo::form::kChangedCaption},
+    {"text", tarvelo::form::kChangedText},
+    {"value", tarvelo::form::kChangedValue},
+    {"backColor", tarvelo::form::kChangedBackColor},
+    {"picture", tarvelo::form::kChangedPicture},
+    {"name", tarvelo::form::kChangedName},
+    {"description", tarvelo::form::kChangedDescription},
+    {"valueText", tarvelo::form::kChangedValueText},
+    {"range", tarvelo::form::kChangedRange},
+    {"textSet", tarvelo::form::kChangedTextSet},
+    {"selected", tarvelo::form::kChangedSelected},
+};
+
+// Every function below, by the name the page calls it.
+constexpr const char* kFunctions[] = {
+    "tv_describe",
+    "tv_start",
+    "tv_number",
+    "tv_text",
+    "tv_text_length",
+    "tv_input",
+    "tv_outer",
+    "tv_form_back_color",
+    "tv_stacking",
+    "tv_take_changed",
+    "tv_take_everything",
+    "tv_take_changes",
+    "tv_types",
+    "tv_scrolls",
+    "tv_checks",
+    "tv_clicks",
+    "tv_presses_access_key",
+    "tv_message_closed",
+    "tv_unloaded",
+    "tv_pixels",
+    "tv_device_pixel_ratio",
+    "tv_set_device_pixel_ratio",
+    "tv_take_frame",
+};
+
+std::string Quoted(std::string_view name) {
+  return "\"" + std::string(name) + "\"";  // the names are plain words: nothing to escape
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// An object of names and numbers: {"picture":0,"hScroll":1,...}.
+template <typename Table, typename Value>
+std::string Object(const Table& table, Value value) {
+  std::string out = "{";
+  for (const auto& entry : table) {
+    if (out.size() > 1) out += ",";
+    out += Quoted(entry.name) + ":" + Number(value(entry));
+  }
+  return out + "}";
+}
+
+// The description, one JSON object:
+//   functions      the names of the C functions of this file
+//   numbers, texts the selectors of tv_number and tv_text by name: {"kind":0,"role":1,...}
+//   kinds, roles   a control's kind and role (tv_number's "kind" and "role") by name
+//   changed        the change bits of tv_take_changes, tv_take_changed and tv_take_everything
+//   formRole       the role of the form itself
+//   twipsPerPixel  twips to a CSS pixel
+//   type           the form's type in points: "default" (where a control sets none),
+//                  "smallest" (a text made to fit is never set smaller), "step"
+std::string Describe() {
+  using namespace tarvelo::form;
+  std::string functions = "[";
+  for (const char* name : kFunctions) {
+    if (functions.size() > 1) functions += ",";
+    functions += Quoted(name);
+  }
+  functions += "]";
+  int selector = 0;
+  const std::string numbers = Object(kNumbers, [&selector](const NumberOf&) { return selector++; });
+  selector = 0;
+  const std::string texts = Object(kTexts, [&selector](const TextOf&) { return selector++; });
+  const auto named = [](const auto& entry) { return static_cast<double>(entry.value); };
+  return "{\"functions\":" + functions + ",\"numbers\":" + numbers + ",\"texts\":" + texts +
+         ",\"kinds\":" + Object(kKinds, named) + ",\"roles\":" + Object(kRoles, named) +
+         ",\"changed\":" + Object(kChanges, named) +
+         ",\"formRole\":" + Number(static_cast<double>(kFormRole)) +
+         ",\"twipsPerPixel\":" + Number(tarvelo::kTwipsPerPixel) +
+         ",\"type\":{\"default\":" + Number(kDefaultPoints) +
+         ",\"smallest\":" + Number(kSmallestPoints) + ",\"step\":" + Number(kPointStep) + "}}";
+}
 
 }  // namespace
 
 extern "C" {
+
+// The description of this C API and of the form's controls, a JSON text ending in a zero
+// byte (Describe above); valid as long as the module runs.
+EMSCRIPTEN_KEEPALIVE const char* tv_describe() {
+  static const std::string description = Describe();
+  return description.c_str();
+}
 
 // Makes the form at the given device pixel ratio and runs its Load handler. Returns the number
 // of controls; ids run from 0 to that number - 1.
@@ -155,76 +227,18 @@ EMSCRIPTEN_KEEPALIVE int tv_start(double devicePixelRatio) {
   return tarvelo::form::kControlCount;
 }
 
+// A number of a control: `what` is a selector of the description's "numbers".
 EMSCRIPTEN_KEEPALIVE int tv_number(int what, int id) {
-  if (!Valid(id)) return 0;
-  const Control& c = At(id);
-  switch (what) {
-    case kKind:
-      return static_cast<int>(c.kind);
-    case kLeft:
-      return c.place.left;
-    case kTop:
-      return c.place.top;
-    case kWidth:
-      return c.place.width;
-    case kHeight:
-      return c.place.height;
-    case kFontSize:
-      return c.fontSize;
-    case kMin:
-      return c.min;
-    case kMax:
-      return c.max;
-    case kValue:
-      return c.value;
-    case kBackColor:
-      return c.hasBackColor ? static_cast<int>(c.backColor) : -1;
-    case kCentred:
-      return c.centred ? 1 : 0;
-    case kAccessKey:
-      return c.accessKey;
-    case kTabIndex:
-      return c.tabIndex;
-    case kShownLeft:
-      return form->ShownPart(Id(id)).left;
-    case kShownTop:
-      return form->ShownPart(Id(id)).top;
-    case kShownWidth:
-      return form->ShownPart(Id(id)).width;
-    case kShownHeight:
-      return form->ShownPart(Id(id)).height;
-    default:
-      return 0;
-  }
+  if (!Valid(id) || what < 0 || what >= static_cast<int>(std::size(kNumbers))) return 0;
+  return kNumbers[what].of((*form)[static_cast<Id>(id)], static_cast<Id>(id));
 }
 
+// A text of a control or of the form: `what` is a selector of the description's "texts".
 EMSCRIPTEN_KEEPALIVE const char* tv_text(int what, int id) {
-  switch (what) {
-    case kMessage:
-      return HandOut(form->Message());
-    case kFormCaption:
-      return HandOut(form->Caption());
-    default:
-      break;
-  }
-  if (!Valid(id)) return HandOut({});
-  const Control& c = At(id);
-  switch (what) {
-    case kName:
-      return HandOut(c.name);
-    case kCaption:
-      return HandOut(c.caption);
-    case kText:
-      return HandOut(c.text);
-    case kAccessibleName:
-      return HandOut(c.accessibleName);
-    case kAccessibleDescription:
-      return HandOut(c.accessibleDescription);
-    case kValueText:
-      return HandOut(c.valueText);
-    default:
-      return HandOut({});
-  }
+  if (what < 0 || what >= static_cast<int>(std::size(kTexts))) return HandOut({});
+  const TextOf& text = kTexts[what];
+  if (text.ofForm) return HandOut(text.ofForm());
+  return HandOut(Valid(id) ? std::string_view((*form)[static_cast<Id>(id)].*text.field) : "");
 }
 
 // The length in bytes of the text handed out last.
@@ -254,30 +268,29 @@ EMSCRIPTEN_KEEPALIVE int tv_stacking(int i) {
   return Form1::StackingOrder()[static_cast<std::size_t>(i)];
 }
 
-// The bits to tell of one control's changes (Told), then forgets them.
+// What changed in one control since it was last asked (the description's "changed" bits),
+// then forgets it.
 EMSCRIPTEN_KEEPALIVE unsigned tv_take_changed(int id) {
-  return Valid(id) ? Tell(id, form->TakeChanged(static_cast<Id>(id))) : 0u;
+  return Valid(id) ? form->TakeChanged(static_cast<Id>(id)) : 0u;
 }
 
-// For a control that the page shows whole: every bit, its changes forgotten and all it holds
-// taken as shown.
+// For a control that the page shows whole: every bit, and the selection where the program
+// selected the text; its changes forgotten.
 EMSCRIPTEN_KEEPALIVE unsigned tv_take_everything(int id) {
   if (!Valid(id)) return 0u;
   form->TakeChanged(static_cast<Id>(id));
-  shown[static_cast<std::size_t>(id)] = {};
-  const unsigned told = Tell(id, tarvelo::form::kChangedText | tarvelo::form::kChangedAccessible |
-                                     tarvelo::form::kChangedValue);
-  return kToldEverything | (told & kToldSelected);
+  return tarvelo::form::kChangedEverything |
+         ((*form)[static_cast<Id>(id)].textSelected ? tarvelo::form::kChangedSelected : 0u);
 }
 
-// Every control with a change to tell since the last call, as pairs of its id and the bits to
-// tell (Told), then forgets them: a place that stays valid, ended by an id of -1. One call
-// after an act, where most controls did not change.
+// Every control that changed since the last call, as pairs of its id and its change bits,
+// then forgets them: a place that stays valid, ended by an id of -1. One call after an act,
+// where most controls did not change.
 EMSCRIPTEN_KEEPALIVE const int* tv_take_changes() {
   static int changes[2 * tarvelo::form::kControlCount + 1];
   int n = 0;
   for (int id = 0; id < tarvelo::form::kControlCount; ++id) {
-    const unsigned bits = Tell(id, form->TakeChanged(static_cast<Id>(id)));
+    const unsigned bits = form->TakeChanged(static_cast<Id>(id));
     if (bits != 0) {
       changes[n++] = id;
       changes[n++] = static_cast<int>(bits);
@@ -289,9 +302,7 @@ EMSCRIPTEN_KEEPALIVE const int* tv_take_changes() {
 
 // The user's acts.
 EMSCRIPTEN_KEEPALIVE void tv_types(int id) {
-  if (!Valid(id)) return;
-  shown[static_cast<std::size_t>(id)].text = input;  // the box shows what the user typed
-  form->UserTypes(static_cast<Id>(id), input);
+  if (Valid(id)) form->UserTypes(static_cast<Id>(id), input);
 }
 EMSCRIPTEN_KEEPALIVE void tv_scrolls(int id, int value) {
   if (Valid(id)) form->UserScrolls(static_cast<Id>(id), value);
@@ -304,9 +315,6 @@ EMSCRIPTEN_KEEPALIVE void tv_clicks(int id) {
 }
 EMSCRIPTEN_KEEPALIVE int tv_presses_access_key(int letter) {
   return form->UserPressesAccessKey(static_cast<char>(letter)) ? 1 : 0;
-}
-EMSCRIPTEN_KEEPALIVE void tv_closes() {
-  form->UserCloses();
 }
 EMSCRIPTEN_KEEPALIVE void tv_message_closed() {
   form->MessageClosed();

@@ -29,14 +29,6 @@ export function cssColour(colour) {
   return `rgb(${r}, ${g}, ${b})`;
 }
 
-// Black or white text, whichever reads better on the colour.
-export function textColourOn(colour) {
-  const r = colour & 0xff;
-  const g = (colour >> 8) & 0xff;
-  const b = (colour >> 16) & 0xff;
-  return 299 * r + 587 * g + 114 * b >= 128000 ? '#000' : '#fff';
-}
-
 // A caption with "&" before its access key: the key underlined, "&&" a plain "&".
 export function showCaption(element, caption) {
   element.replaceChildren();

@@ -3,18 +3,17 @@
 // smallest size of the layout, where it would not fit at the box's own size. The core's size
 // is the box's full size; only the type shown follows the text.
 
-import { Num, TWIPS_PER_PIXEL, number } from './core.js';
+import { Num, TWIPS_PER_PIXEL, Type, number } from './core.js';
 
 // Whether the box stands in the touch layout (layout.js), which sets the class on the form.
 function inTouchLayout(control) {
   return control.element.closest('.touch') !== null;
 }
 
-// The smallest type of a text box: at the form's own places, as small as still reads; in the
-// touch layout 16 CSS pixels, below which a phone's browser zooms into a box being typed in.
-const SMALLEST_POINTS = 7;
+// The smallest type of a text box: at the form's own places the core's (Type.smallest, as
+// small as still reads, as in the desktop window); in the touch layout 16 CSS pixels, below
+// which a phone's browser zooms into a box being typed in. The type steps by Type.step.
 const SMALLEST_TOUCH_POINTS = 12;
-const POINT_STEP = 0.5;
 
 const measure = document.createElement('canvas').getContext('2d');
 
@@ -75,8 +74,8 @@ function readRoom(control) {
   control.room = {
     width: width - 2 * border - sides - 2,
     height: height - 2 * border - bands.top - bands.bottom,
-    full: set > 0 ? set : 9,
-    smallest: touch ? SMALLEST_TOUCH_POINTS : SMALLEST_POINTS,
+    full: set > 0 ? set : Type.default,
+    smallest: touch ? SMALLEST_TOUCH_POINTS : Type.smallest,
     family,
   };
   control.fitted = undefined;
@@ -190,7 +189,8 @@ function fit(control, value) {
   }
   // A pixel to spare for rounding, then the largest step that fits, never above the full size.
   const ratio = Math.min((width - 1) / advance, (height - 3) / (ascent + descent));
-  let points = Math.min(full, Math.floor((100 * ratio) / POINT_STEP) * POINT_STEP);
+  const step = Type.step;
+  let points = Math.min(full, Math.floor((100 * ratio) / step) * step);
   const least = Math.min(smallest, full);
   control.tooLong = points < least;
   if (control.tooLong) points = least;

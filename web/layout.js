@@ -13,14 +13,11 @@
 // side by side on a wide window, every control large enough for a finger, the picture as wide
 // as its column. The page then scrolls up and down, never sideways.
 
-import { Kind, Num, TWIPS_PER_PIXEL, number } from './core.js';
+import { Kind, Num, TWIPS_PER_PIXEL, Type, number } from './core.js';
 import { fitText, fitWaiting, waitFitting } from './fit_text.js';
 import { showFocus } from './focus.js';
 import { showPictureAt } from './picture.js';
 import { setOrientation } from './scrollbar.js';
-
-// The smallest type that the form's own places need: the least a text box is set in, 7 points.
-const SMALLEST_PX = (7 * 96) / 72;
 
 let touch = false;
 let form; // the form's element
@@ -89,7 +86,7 @@ export function arrange(all, formElement, stageElement, size) {
 function smallTypeEnlarged() {
   const [small, large] = probe.children;
   const shown = (60 * small.getBoundingClientRect().width) / large.getBoundingClientRect().width;
-  return shown > SMALLEST_PX;
+  return shown > (Type.smallest * 96) / 72; // the least a text box is set in, in CSS pixels
 }
 
 export function inTouchLayout() {

@@ -13,32 +13,9 @@ class StartFailure extends Error {
   }
 }
 
-// The functions of the core's C API that the page calls (web/core_api.cpp).
-const API = [
-  'tv_start',
-  'tv_number',
-  'tv_text',
-  'tv_text_length',
-  'tv_input',
-  'tv_outer',
-  'tv_form_back_color',
-  'tv_stacking',
-  'tv_take_changed',
-  'tv_take_everything',
-  'tv_take_changes',
-  'tv_types',
-  'tv_scrolls',
-  'tv_checks',
-  'tv_clicks',
-  'tv_presses_access_key',
-  'tv_closes',
-  'tv_message_closed',
-  'tv_unloaded',
-  'tv_pixels',
-  'tv_device_pixel_ratio',
-  'tv_set_device_pixel_ratio',
-  'tv_take_frame',
-];
+// The one function of the core's C API known here by name: it describes the others
+// (web/core_api.cpp).
+const DESCRIBE = 'tv_describe';
 
 // The C library's system calls (WASI), as far as the core needs them: what it writes goes to
 // the console, it has no environment, and it ends only when it fails.
@@ -81,11 +58,21 @@ function systemCalls(core) {
   };
 }
 
-// `compiled`: a promise of the core's WebAssembly.Module; `api`: the functions to take from it
-// (the core's C API; the benchmark's floor loads its line drawing with its own). Gives the
-// core: those functions under their own names, and views of its memory (HEAPU8, HEAP32), made
-// again whenever the memory grows (the former ones are then detached).
-export async function loadCore(compiled, api = API) {
+// The description the core's describing function gives: a JSON text ending in a zero byte.
+function readDescription(exports, memory) {
+  const bytes = new Uint8Array(memory.buffer);
+  const start = exports[DESCRIBE]();
+  const end = bytes.indexOf(0, start);
+  return JSON.parse(new TextDecoder().decode(bytes.subarray(start, end)));
+}
+
+// `compiled`: a promise of the core's WebAssembly.Module; `api`: the functions to take from it,
+// where they are not the core's C API (the benchmark's floor loads its line drawing with its
+// own). Gives the core: those functions under their own names, and views of its memory
+// (HEAPU8, HEAP32), made again whenever the memory grows (the former ones are then detached);
+// for the core's C API also its description (core.description), whose "functions" are the
+// functions taken.
+export async function loadCore(compiled, api) {
   const module = await compiled; // its failure carries its reason already
   const core = {};
   let memory;
@@ -98,23 +85,31 @@ export async function loadCore(compiled, api = API) {
     wasi_snapshot_preview1: systemCalls(core),
   };
   let exports;
+  // Functions the core lacks are a core of another build than this page, or a damaged one.
+  const check = (names) => {
+    const missing = names.filter((name) => typeof exports[name] !== 'function');
+    if (missing.length) throw new Error(`the core has no ${missing.join(', ')}`);
+  };
   try {
     // A LinkError is a core of another build than this page.
     exports = (await WebAssembly.instantiate(module, imports)).exports;
-    const missing = ['_initialize', ...api].filter((name) => typeof exports[name] !== 'function');
-    if (!(exports.memory instanceof WebAssembly.Memory) || missing.length) {
-      throw new Error(`the core has no ${missing.join(', ') || 'memory'}`);
-    }
+    if (!(exports.memory instanceof WebAssembly.Memory)) throw new Error('the core has no memory');
+    check(['_initialize', ...(api ?? [DESCRIBE])]);
   } catch (error) {
     throw new StartFailure('damaged', error);
   }
   memory = exports.memory;
   view();
-  for (const name of api) core[name] = exports[name];
   try {
     exports._initialize(); // the C++ library's and the program's static objects
+    if (!api) {
+      core.description = readDescription(exports, memory);
+      api = core.description.functions;
+      check(api);
+    }
   } catch (error) {
     throw new StartFailure('damaged', error);
   }
+  for (const name of api) core[name] = exports[name];
   return core;
 }

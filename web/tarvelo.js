@@ -1,6 +1,9 @@
 // Tarvelo's web face: one element for each control of the form core (WebAssembly), shown as
 // the core holds it, and the user's acts handed to the core. The core holds every text,
-// value and pixel; this page keeps no copy of them and no state of the program.
+// value and pixel and tells exactly what changed; the page keeps no copy of them and no state
+// of the program. What it keeps of its own writing (the type a box's text was fitted at, the
+// picture's canvas size) is the page's layout, each named where it is kept as the one store
+// of it.
 //
 // The page's other modules are those imported below and the ones they import, each saying at
 // its top what it does. This one starts the page (for boot.js) and holds the access keys, the

@@ -336,12 +336,12 @@ void Form1::Show(Id id, unsigned changed) {
     if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(caption);
   }
   if (changed & (form::kChangedPlace | form::kChangedCaption)) FitText(widget);
-  if ((changed & form::kChangedText) && control.kind == Kind::kTextBox) {
+  if ((changed & (form::kChangedText | form::kChangedTextSet)) && control.kind == Kind::kTextBox) {
     auto* box = static_cast<QLineEdit*>(widget);
     SetText(box, control.text);
     if (control.textSelected) box->selectAll();
   }
-  if (changed & form::kChangedValue) {
+  if (changed & (form::kChangedValue | form::kChangedRange)) {
     if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
       bar->setRange(control.min, control.max);
       bar->setValue(control.value);

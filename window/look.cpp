@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 
+#include "form/face_rules.h"
 #include "window/toolkit.h"
 #include "window/wrap_button.h"
 
@@ -31,9 +32,9 @@ namespace {
 constexpr double kLayoutDpi = 96.0;
 // The form's default font size, and the smallest a text is set at to make it fit, in points
 // at the layout's density.
-constexpr double kFormPoints = 9.0;
-constexpr double kSmallestPoints = 7.0;
-constexpr double kPointStep = 0.5;
+constexpr double kFormPoints = form::kDefaultPoints;
+constexpr double kSmallestPoints = form::kSmallestPoints;
+constexpr double kPointStep = form::kPointStep;
 // The focus frame's width: two pixels in the highlight colour, one inside them.
 constexpr int kFrameWidth = 3;
 
@@ -147,8 +148,7 @@ double Contrast(const QColor& a, const QColor& b) {
 }
 
 QColor TextColourOn(const QColor& back) {
-  return Contrast(back, Qt::black) >= Contrast(back, Qt::white) ? QColor(Qt::black)
-                                                                : QColor(Qt::white);
+  return ToQColor(form::TextColourOn(Rgb(back.red(), back.green(), back.blue())));
 }
 
 QColor FocusColour(const QColor& desktop, Colour back) {
