@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "window/look.h"
-#include "window/wrap_button.h"
+#include "window/button.h"
 
 namespace tarvelo::bench {
 

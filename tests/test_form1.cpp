@@ -28,6 +28,8 @@
 #include "tests/exact_compare.h"
 #include "tests/form1_fixture.h"
 #include "view/twips.h"
+#include "window/control_table.h"
+#include "window/fit_text.h"
 #include "window/form1.h"
 #include "window/look.h"
 #include "window/picture_box.h"

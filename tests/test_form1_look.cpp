@@ -18,7 +18,7 @@
 
 #include "tests/form1_fixture.h"
 #include "window/look.h"
-#include "window/wrap_button.h"
+#include "window/button.h"
 
 using namespace tarvelo;
 using namespace tarvelo::testing;

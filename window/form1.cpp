@@ -20,10 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "window/accessible.h"
+#include "window/button.h"
+#include "window/control_table.h"
+#include "window/fit_text.h"
 #include "window/look.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
-#include "window/wrap_button.h"
 
 namespace tarvelo {
 
@@ -39,6 +42,13 @@ QString FromModel(std::string_view text) {
 
 // Which of the core's changes a control can show.
 constexpr unsigned kEverything = ~0u;
+
+// The accessible name: the core's, or else the caption as it reads, without the spaces that
+// pad it on the screen.
+QString AccessibleName(const form::Control& control) {
+  if (!control.accessibleName.empty()) return FromModel(control.accessibleName);
+  return WithoutMnemonic(FromModel(control.caption)).trimmed();
+}
 
 }  // namespace
 
@@ -135,6 +145,8 @@ void ShowModalMessage(QWidget* parent, const QString& message) {
 
 Form1::Form1(MessageBox messageBox, QWidget* parent)
     : QWidget(parent), messageBox_(std::move(messageBox)) {
+  InstallAccessibleRoles();
+  FollowPixelRatio();  // the screen's density, before anything is drawn
   if (!messageBox_)
     messageBox_ = [this](const QString& message) { ShowModalMessage(this, message); };
   BuildWidgets();
@@ -208,7 +220,7 @@ void Form1::BuildWidgets() {
         if (id == form::kABCDtoABG_BTN || id == form::kABGtoABCD_BTN) {
           widget = new WrapButton(this);
         } else {
-          widget = new QPushButton(this);
+          widget = new Button(this);
         }
         break;
     }
@@ -352,13 +364,19 @@ void Form1::Show(Id id, unsigned changed) {
   if ((changed & form::kChangedBackColor) && control.hasBackColor) {
     SetBackColor(widget, control.backColor);
   }
+  if (changed & (form::kChangedAccessible | form::kChangedCaption)) {
+    // A control that shows its caption has it as its name.
+    const QString name = AccessibleName(control);
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+  }
   if (changed & form::kChangedAccessible) {
-    // A control that shows its caption has it as its name, as the toolkit gives it.
-    if (!control.accessibleName.empty()) {
-      widget->setAccessibleName(FromModel(control.accessibleName));
-    }
     // Tells a screen reader too: the toolkit raises the description's change event.
-    widget->setAccessibleDescription(FromModel(control.accessibleDescription));
+    const QString description = FromModel(control.accessibleDescription);
+    if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+      SetValueText(bar, FromModel(control.valueText), description);
+    } else {
+      widget->setAccessibleDescription(description);
+    }
   }
   if ((changed & form::kChangedPicture) && picture_ == widget) picture_->ShowChanges();
   showing_ = wasShowing;
@@ -371,6 +389,13 @@ void Form1::ShowMessage() {
   messageBox_(FromModel(core_.Message()));
   core_.MessageClosed();
   ShowChanges();
+}
+
+void Form1::FollowPixelRatio() {
+  const double ratio = devicePixelRatioF();
+  if (ratio == core_.Picture().DevicePixelRatio()) return;
+  core_.SetDevicePixelRatio(ratio);
+  if (picture_) ShowChanges();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -526,6 +551,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 // window is shown, and says nothing of it, so the frame is looked at once more then.
 bool Form1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
+  // The window moved to a screen of another pixel density, or is shown on its screen.
+  if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+    FollowPixelRatio();
+  }
   if (event->type() == QEvent::Resize) {
     // A size the window did not set itself is one it was given: it is kept.
     if (isVisible() &&
