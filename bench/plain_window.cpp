@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "window/look.h"
 #include "window/button.h"
+#include "window/look.h"
 
 namespace tarvelo::bench {
 

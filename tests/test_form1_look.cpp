@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "tests/form1_fixture.h"
-#include "window/look.h"
 #include "window/button.h"
+#include "window/look.h"
 
 using namespace tarvelo;
 using namespace tarvelo::testing;
