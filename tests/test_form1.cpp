@@ -73,6 +73,10 @@ class Form1Test : public QObject {
   void tabOrder();
   void accessKeys_data();
   void accessKeys();
+  void keysPressAFocusedButton_data();
+  void keysPressAFocusedButton();
+  void enterOnOtherControlsDoesNothing_data();
+  void enterOnOtherControlsDoesNothing();
   void closingEndsProgram_data();
   void closingEndsProgram();
   void conversionCaptionsFitOnTwoLines();
@@ -675,6 +679,93 @@ void Form1Test::accessKeys() {
   QSignalSpy clicks(w.Get<QPushButton>(button.toLatin1().constData()), &QPushButton::clicked);
   QTest::keyClick(w.form->windowHandle(), static_cast<Qt::Key>(key), Qt::AltModifier);
   QTRY_COMPARE(clicks.count(), 1);  // an access key presses the button visibly, then clicks
+}
+
+// Enter presses the focused button as Space does, as on the desktops people use; the
+// keypad's Enter too. Each press is one click: the conversion converts and draws once, the
+// clearing empties the picture.
+void Form1Test::keysPressAFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  for (const char* button : {"ABCDtoABG_BTN", "ABGtoABCD_BTN", "CLS_BTN"}) {
+    QTest::addRow("Enter on %s", button) << button << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::addRow("keypad Enter on %s", button)
+        << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::addRow("Space on %s", button) << button << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+}
+
+void Form1Test::keysPressAFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  Window w;
+  w.ShowActive();
+  if (button == QLatin1String("CLS_BTN")) w.Click("ABCDtoABG_BTN");  // something to clear
+  const std::uint64_t before = w.Lines();
+  w.SetText("ABC_TXT(0)", QStringLiteral("2"));
+  w.SetText("ABG_TXT(0)", QStringLiteral("0.5"));
+  auto* pressed = w.Get<QPushButton>(button);
+  QSignalSpy clicks(pressed, &QPushButton::clicked);
+  pressed->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(clicks.count(), 1);
+  QVERIFY(w.messages.empty());
+  if (button == QLatin1String("CLS_BTN")) {
+    QVERIFY(IsBlank(w.Image()));
+    QCOMPARE(w.Lines(), before);
+  } else {
+    QCOMPARE(w.Lines(), before + 6);
+    // a 2 gives alpha -0.5; alpha 0.5 gives a -2.
+    if (button == QLatin1String("ABCDtoABG_BTN")) {
+      QCOMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("-0.5"));
+    } else {
+      QCOMPARE(w.Text("ABC_TXT(0)"), QStringLiteral("-2"));
+    }
+  }
+  QVERIFY(pressed->hasFocus());
+}
+
+// Enter on a check box, a slider, a text box or the picture changes nothing: no tick, no
+// step, no conversion, no drawing. Alt+Enter or Ctrl+Enter on a button presses nothing.
+void Form1Test::enterOnOtherControlsDoesNothing_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("modifiers");
+  for (const char* control : {"ABC_CHK(0)", "ABG_CHK(1)", "ABC_HSB(0)", "ABG_HSB(2)", "Area_VSB",
+                              "color_HSB(1)", "ABC_TXT(1)", "MaxArea_TXT", "Picture1"}) {
+    QTest::addRow("Enter on %s", control) << control << int(Qt::NoModifier);
+  }
+  QTest::newRow("Ctrl+Enter on ABCDtoABG_BTN") << "ABCDtoABG_BTN" << int(Qt::ControlModifier);
+  QTest::newRow("Alt+Enter on CLS_BTN") << "CLS_BTN" << int(Qt::AltModifier);
+}
+
+void Form1Test::enterOnOtherControlsDoesNothing() {
+  QFETCH(QString, control);
+  QFETCH(int, modifiers);
+  Window w;
+  w.ShowActive();
+  w.Click("ABCDtoABG_BTN");
+  const auto state = [&w] {
+    QStringList s;
+    for (QLineEdit* box : w.form->findChildren<QLineEdit*>()) s << box->text();
+    for (QScrollBar* bar : w.form->findChildren<QScrollBar*>()) s << QString::number(bar->value());
+    for (QCheckBox* box : w.form->findChildren<QCheckBox*>())
+      s << QString::number(box->isChecked());
+    s << QString::number(w.Lines());
+    return s;
+  };
+  const QStringList before = state();
+  QWidget* target = w.Get(control);
+  target->setFocus(Qt::TabFocusReason);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(target, key,
+                    Qt::KeyboardModifiers(modifiers) |
+                        (key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
+  }
+  QCOMPARE(state(), before);
+  QVERIFY(w.messages.empty());
+  QVERIFY(!IsBlank(w.Image()));
 }
 
 void Form1Test::closingEndsProgram_data() {
