@@ -6,12 +6,15 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <memory>
@@ -227,6 +230,7 @@ class Form1LookTest : public QObject {
   void textsStandOut();
   void controlPartsStandOut();
   void fitsTheScreenOrScrolls();
+  void messageStandsOut();
 };
 
 // Every text shows whole: its ink, inside what shows of its control, is all the ink the same
@@ -524,6 +528,39 @@ void Form1LookTest::fitsTheScreenOrScrolls() {
   }
   QVERIFY(first->hasFocus());
   QVERIFY(wholeInView(first));
+}
+
+// The message box in the window's colours: its text and its OK's caption at least 4.5:1
+// against what is behind them, under every desktop style.
+void Form1LookTest::messageStandsOut() {
+  Form1 form;  // with the real modal box
+  form.show();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
+  bool seen = false;
+  QTimer::singleShot(0, &form, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    seen = true;
+    // Closed whatever the checks find, so the test never hangs in the box.
+    const auto close = qScopeGuard([box] { box->accept(); });
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    const Shot shot = TakeShot(box);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(ok && text);
+    for (QWidget* part : {static_cast<QWidget*>(ok), static_cast<QWidget*>(text)}) {
+      const QRect place(part->mapTo(box, QPoint(0, 0)), part->size());
+      const Ink ink = TextInk(shot, QRegion(place), place, part == ok);
+      QVERIFY2(ink.count > 0 && ink.contrast >= 4.5,
+               qPrintable(QStringLiteral("%1: %2 px of ink, %3:1")
+                              .arg(part == ok ? QStringLiteral("OK") : QStringLiteral("message"))
+                              .arg(ink.count)
+                              .arg(ink.contrast)));
+    }
+  });
+  QTest::keyClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::Key_Space);
+  QVERIFY(seen);
 }
 
 QTEST_MAIN(Form1LookTest)

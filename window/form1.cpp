@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -137,9 +138,19 @@ void ShowModalMessage(QWidget* parent, const QString& message) {
   // A plain dialog of the window: a title and a close button, nothing to minimise or maximise.
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                      Qt::WindowCloseButtonHint);
-  // The window's own colours, so that the two match on a dark desktop too.
-  if (parent) box.setPalette(parent->window()->palette());
-  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain OK, whatever the desktop's style
+  QAbstractButton* ok = box.button(QMessageBox::Ok);
+  ok->setIcon(QIcon());  // a plain OK, whatever the desktop's style
+  // The window's own colours, so that the two match on a dark desktop too; the OK drawn as
+  // the form's buttons are, since a desktop's style may draw a dark button of its own under
+  // the form's black caption.
+  if (parent) {
+    const QPalette& colours = parent->window()->palette();
+    box.setPalette(colours);
+    const QColor back = colours.color(QPalette::Window);
+    ok->setStyle(ControlStyle());
+    ok->setPalette(ControlPalette(Rgb(back.red(), back.green(), back.blue()),
+                                  colours.color(QPalette::Highlight)));
+  }
   box.exec();
 }
 
