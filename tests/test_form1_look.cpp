@@ -468,7 +468,31 @@ void Form1LookTest::fitsTheScreenOrScrolls() {
   QCOMPARE(scroller->horizontalScrollBar()->value(), 0);
   QCOMPARE(scroller->verticalScrollBar()->value(), 0);
   const QSize frame = outer - w.form->size();
-  QCOMPARE(scroller->widget()->size(), QSize(TwipsToPixels(12000), TwipsToPixels(8500)) - frame);
+  const QSize client = QSize(TwipsToPixels(12000), TwipsToPixels(8500)) - frame;
+  QCOMPARE(scroller->widget()->size(), client);
+  // Where the screen has room beside (or below) the window for the scroll bar of the one way
+  // the form scrolls, the window takes it: the bar covers none of the form, the other way
+  // does not scroll, and the captions at the form's edge show whole.
+  const QSize room = available.size() - frame;
+  QScrollBar* down = scroller->verticalScrollBar();
+  QScrollBar* across = scroller->horizontalScrollBar();
+  const QString sizes = QStringLiteral("form %1x%2, view %3x%4, room %5x%6")
+                            .arg(client.width())
+                            .arg(client.height())
+                            .arg(scroller->viewport()->width())
+                            .arg(scroller->viewport()->height())
+                            .arg(room.width())
+                            .arg(room.height());
+  if (client.height() > room.height() &&
+      client.width() + down->sizeHint().width() <= room.width()) {
+    QVERIFY2(down->isVisible() && !across->isVisible(), qPrintable(sizes));
+    QVERIFY2(scroller->viewport()->width() >= client.width(), qPrintable(sizes));
+  }
+  if (client.width() > room.width() &&
+      client.height() + across->sizeHint().height() <= room.height()) {
+    QVERIFY2(across->isVisible() && !down->isVisible(), qPrintable(sizes));
+    QVERIFY2(scroller->viewport()->height() >= client.height(), qPrintable(sizes));
+  }
   // Its scroll bars keep their arrows and tracks under any desktop style, as the sliders do,
   // the arrows standing out from their buttons.
   const Shot opened = TakeShot(w.form.get());

@@ -41,6 +41,12 @@ QString FromModel(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A pixel short of the form, as a scale that is not whole may leave the client area, cuts
+// nothing that matters: it does not make the form scroll.
+bool Short(int have, int need) {
+  return have < need - 1;
+}
+
 // Which of the core's changes a control can show.
 constexpr unsigned kEverything = ~0u;
 
@@ -430,7 +436,17 @@ void Form1::FitClientToOuterSize() {
   if (!sizeGiven_) {
     QSize room = client_;
     if (const QScreen* screen = this->screen()) {
-      room = room.boundedTo(screen->availableGeometry().size() - frame);
+      const QSize available = screen->availableGeometry().size() - frame;
+      room = room.boundedTo(available);
+      // Where the form scrolls one way only and the screen has room the other way, the window
+      // takes the room for the scroll bar, so that the bar covers none of the form and the
+      // other way does not scroll too.
+      const int bar = ScrollBarExtent();
+      if (Short(room.height(), client_.height()) && room.width() == client_.width()) {
+        room.setWidth(std::min(available.width(), client_.width() + bar));
+      } else if (Short(room.width(), client_.width()) && room.height() == client_.height()) {
+        room.setHeight(std::min(available.height(), client_.height() + bar));
+      }
     }
     sizeSet_ = room;
     resize(room);
@@ -438,15 +454,12 @@ void Form1::FitClientToOuterSize() {
   FollowSize();
 }
 
-namespace {
-
-// A pixel short of the form, as a scale that is not whole may leave the client area, cuts
-// nothing that matters: it does not make the form scroll.
-bool Short(int have, int need) {
-  return have < need - 1;
+// The breadth of the form's scroll bars, as the scrolled area lays them out.
+int Form1::ScrollBarExtent() const {
+  QScrollBar bar(Qt::Vertical);
+  bar.setStyle(ControlStyle());
+  return bar.sizeHint().width();
 }
-
-}  // namespace
 
 void Form1::FollowSize() {
   ScrollForm(Short(width(), client_.width()) || Short(height(), client_.height()));
