@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -88,6 +89,7 @@ class Form1Test : public QObject {
   void writingTheShownTextResetsTheBox_data();
   void writingTheShownTextResetsTheBox();
   void windowShowsThePictureAfterEachRedraw();
+  void densityChangeKeepsTheTrail();
   void colourToQt_data();
   void colourToQt();
   void pictureBoxShowsItsBufferInPlace_data();
@@ -983,6 +985,87 @@ void Form1Test::windowShowsThePictureAfterEachRedraw() {
     expected.setDevicePixelRatio(1);
     QCOMPARE(w.Image().devicePixelRatio(), ratio);
     QVERIFY2(shown == expected, qPrintable(QStringLiteral("after redraw %1").arg(step + 1)));
+  }
+}
+
+namespace {
+
+// What the window shows of its drawing area, in device pixels.
+QImage ShownPicture(const Window& w) {
+  QCoreApplication::sendPostedEvents();
+  w.form->repaint();
+  auto* screen = dynamic_cast<QImage*>(w.form->backingStore()->paintDevice());
+  if (!screen) return {};
+  const qreal ratio = screen->devicePixelRatio();
+  QWidget* picture = w.Get("Picture1");
+  const QRect area(picture->mapTo(w.form.get(), QPoint(0, 0)) * ratio, picture->size() * ratio);
+  QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
+  shown.setDevicePixelRatio(1);
+  return shown;
+}
+
+}  // namespace
+
+// The window moves to a screen of another pixel density: the core draws its picture anew at
+// that density, every triangle of the trail in it, just as the same acts draw it on a window
+// that was there from the start, and the window shows it; and back again. (Run with a second
+// screen of twice the density: CMakeLists.txt.)
+void Form1Test::densityChangeKeepsTheTrail() {
+  Window w;
+  w.ShowActive();
+  QScreen* first = w.form->screen();
+  QScreen* other = nullptr;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() != first->devicePixelRatio()) other = screen;
+  }
+  if (!other) QSKIP("one density of screen only");
+  const double before = w.Image().devicePixelRatio();
+  const double after = other->devicePixelRatio();
+  // The same acts on the window and on cores that were at either density from the start.
+  form::Form1 atBefore(before, {}, PixelOrder::kBgrx);
+  form::Form1 atAfter(after, {}, PixelOrder::kBgrx);
+  auto* slider = w.Get<QScrollBar>("ABG_HSB(1)");
+  w.Click("ABCDtoABG_BTN");
+  for (form::Form1* core : {&atBefore, &atAfter}) core->UserClicks(form::kABCDtoABG_BTN);
+  for (int step = 0; step < 3; ++step) {
+    slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    for (form::Form1* core : {&atBefore, &atAfter}) {
+      core->UserScrolls(form::ABG_HSB(1), slider->value());
+    }
+  }
+  QVERIFY(w.messages.empty());
+  const std::uint64_t lines = w.Lines();
+  const std::size_t kept = w.form->Core().Picture().Trail().Size();
+  QVERIFY(kept > 6);
+  const auto pixels = [](const PixelBuffer& buffer) {
+    return QImage(reinterpret_cast<const uchar*>(buffer.Data()), buffer.Width(), buffer.Height(),
+                  static_cast<qsizetype>(buffer.Stride()) * 4, QImage::Format_RGB32)
+        .copy();
+  };
+  QCOMPARE(pixels(w.form->Core().Picture()), pixels(atBefore.Picture()));
+
+  for (QScreen* to : {other, first}) {
+    const form::Form1& reference = to == other ? atAfter : atBefore;
+    w.form->windowHandle()->setScreen(to);
+    QTRY_COMPARE(w.Image().devicePixelRatio(), to->devicePixelRatio());
+    // A buffer of the new size with the whole trail in it; no handler ran, nothing was
+    // drawn anew by the program.
+    QCOMPARE(w.Image().size(), QSize(reference.Picture().Width(), reference.Picture().Height()));
+    QVERIFY(w.Image().width() !=
+            pixels(to == other ? atBefore.Picture() : atAfter.Picture()).width());
+    QCOMPARE(w.form->Core().Picture().Trail().Size(), kept);
+    QCOMPARE(w.Lines(), lines);
+    QCOMPARE(pixels(w.form->Core().Picture()), pixels(reference.Picture()));
+    // The window shows it where its backing store holds pixels of the new density (the
+    // offscreen platform keeps the store at its first density after a move).
+    auto* store = dynamic_cast<QImage*>(w.form->backingStore()->paintDevice());
+    QVERIFY(store);
+    if (store->devicePixelRatio() != to->devicePixelRatio()) continue;
+    const QImage shown = ShownPicture(w);
+    QImage expected = w.Image().copy(QRect(QPoint(0, 0), shown.size()));
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    expected.setDevicePixelRatio(1);
+    QVERIFY2(shown == expected, "the window shows the picture at its new density");
   }
 }
 

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "view/pixel_buffer.h"
-#include "view/scene.h"
 
 namespace tarvelo {
 
