@@ -45,7 +45,6 @@ QRect Showing(const QWidget* control) {
   return shown;
 }
 
-
 bool BoxFits(const QLineEdit* box, const QFont& font) {
   return TextFitsBox(box, font, box->text());
 }

@@ -81,8 +81,8 @@ class Form1 : public QWidget {
   void KeepShownParts();
   void FitClientToOuterSize();
   void FitToChangedFrame();  // fits the client area again if the frame changed
-  int ScrollBarExtent() const;
   void FollowSize();         // scrolls the form where the client area is smaller than it
+  int ScrollBarExtent() const;
   void ScrollForm(bool scroll);
   void BringIntoView(QWidget* control);
 
