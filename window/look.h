@@ -65,15 +65,14 @@ class FocusFrames : public QFocusFrame {
  public:
   explicit FocusFrames(QWidget* parent);
 
-  // The rectangle the frame of `control` takes, in the parent's coordinates; empty when the
-  // control shows nowhere in the parent.
-  QRect FrameRect(const QWidget* control) const;
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The rectangle the frame of `control` takes, in the parent's coordinates; empty when the
+  // control shows nowhere in the parent.
+  QRect FrameRect(const QWidget* control) const;
   void FocusMoved(QWidget* old, QWidget* now);
   QWidget* Framed() const;
   // Lays the widget over the frame of the focused control, or hides it when there is none.
