@@ -442,11 +442,10 @@ void Form1::FitClientToOuterSize() {
       // takes the room for the scroll bar, so that the bar covers none of the form and the
       // other way does not scroll too.
       const int bar = ScrollBarExtent();
-      if (Short(room.height(), client_.height()) && room.width() == client_.width()) {
-        room.setWidth(std::min(available.width(), client_.width() + bar));
-      } else if (Short(room.width(), client_.width()) && room.height() == client_.height()) {
-        room.setHeight(std::min(available.height(), client_.height() + bar));
-      }
+      const bool down = Short(room.height(), client_.height());
+      const bool across = Short(room.width(), client_.width());
+      if (down && !across) room.setWidth(std::min(available.width(), client_.width() + bar));
+      if (across && !down) room.setHeight(std::min(available.height(), client_.height() + bar));
     }
     sizeSet_ = room;
     resize(room);
