@@ -9,7 +9,7 @@
 #include "bench/measure.h"
 #include "view/twips.h"
 #include "window/form1.h"
-#include "window/toolkit.h"
+#include "window/look.h"
 
 namespace tarvelo::bench {
 namespace {

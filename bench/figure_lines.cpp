@@ -10,7 +10,7 @@
 #include "view/pixel_buffer.h"
 #include "view/projection.h"
 #include "window/form1.h"
-#include "window/toolkit.h"
+#include "window/look.h"
 
 namespace tarvelo::bench {
 

@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "window/button.h"
 #include "window/look.h"
-#include "window/wrap_button.h"
 
 namespace tarvelo::bench {
 

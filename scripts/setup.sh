@@ -35,6 +35,7 @@ for option in "$@"; do
         xvfb xauth x11-utils openbox  # a real X display and window manager for the look tests
         qt6-gtk-platformtheme adwaita-qt6 qt6ct  # the desktop themes the look tests try
         fonts-dejavu-core    # the desktop font those tests set
+        at-spi2-core python3-pyatspi dbus-daemon  # what a screen reader finds is checked
       )
       ;;
     --package)

@@ -18,6 +18,7 @@
 #include "model/recompute.h"
 #include "view/twips.h"
 #include "window/form1.h"
+#include "window/look.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
 

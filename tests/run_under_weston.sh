@@ -3,12 +3,19 @@
 # runtime folder and socket of its own, stopped when the command ends. The command's exit
 # status is this script's.
 # Usage: run_under_weston.sh COMMAND [ARGUMENT...]
+# The output is 1920 by 1440 pixels at scale 1, or as WESTON_OUTPUT=WIDTHxHEIGHTxSCALE says
+# (its width and height in the compositor's pixels).
 set -eu
+output=${WESTON_OUTPUT:-1920x1440x1}
+width=${output%%x*}
+rest=${output#*x}
+height=${rest%%x*}
+scale=${rest#*x}
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 socket=tarvelo-test
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket=$socket \
-  --width=1920 --height=1440 --use-pixman --idle-time=0 >"$runtime/weston.log" 2>&1 &
+  --width="$width" --height="$height" --scale="$scale" --use-pixman --idle-time=0 >"$runtime/weston.log" 2>&1 &
 weston=$!
 trap 'kill $weston 2>/dev/null || true; wait $weston 2>/dev/null || true; rm -rf "$runtime"' EXIT
 tries=0

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -29,6 +30,8 @@
 #include "tests/exact_compare.h"
 #include "tests/form1_fixture.h"
 #include "view/twips.h"
+#include "window/control_table.h"
+#include "window/fit_text.h"
 #include "window/form1.h"
 #include "window/look.h"
 #include "window/picture_box.h"
@@ -74,6 +77,10 @@ class Form1Test : public QObject {
   void tabOrder();
   void accessKeys_data();
   void accessKeys();
+  void keysPressAFocusedButton_data();
+  void keysPressAFocusedButton();
+  void enterOnOtherControlsDoesNothing_data();
+  void enterOnOtherControlsDoesNothing();
   void closingEndsProgram_data();
   void closingEndsProgram();
   void conversionCaptionsFitOnTwoLines();
@@ -85,6 +92,7 @@ class Form1Test : public QObject {
   void writingTheShownTextResetsTheBox_data();
   void writingTheShownTextResetsTheBox();
   void windowShowsThePictureAfterEachRedraw();
+  void densityChangeKeepsTheTrail();
   void colourToQt_data();
   void colourToQt();
   void pictureBoxShowsItsBufferInPlace_data();
@@ -705,6 +713,93 @@ void Form1Test::accessKeys() {
   QTRY_COMPARE(clicks.count(), 1);  // an access key presses the button visibly, then clicks
 }
 
+// Enter presses the focused button as Space does, as on the desktops people use; the
+// keypad's Enter too. Each press is one click: the conversion converts and draws once, the
+// clearing empties the picture.
+void Form1Test::keysPressAFocusedButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  for (const char* button : {"ABCDtoABG_BTN", "ABGtoABCD_BTN", "CLS_BTN"}) {
+    QTest::addRow("Enter on %s", button) << button << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::addRow("keypad Enter on %s", button)
+        << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::addRow("Space on %s", button) << button << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+}
+
+void Form1Test::keysPressAFocusedButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  Window w;
+  w.ShowActive();
+  if (button == QLatin1String("CLS_BTN")) w.Click("ABCDtoABG_BTN");  // something to clear
+  const std::uint64_t before = w.Lines();
+  w.SetText("ABC_TXT(0)", QStringLiteral("2"));
+  w.SetText("ABG_TXT(0)", QStringLiteral("0.5"));
+  auto* pressed = w.Get<QPushButton>(button);
+  QSignalSpy clicks(pressed, &QPushButton::clicked);
+  pressed->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(clicks.count(), 1);
+  QVERIFY(w.messages.empty());
+  if (button == QLatin1String("CLS_BTN")) {
+    QVERIFY(IsBlank(w.Image()));
+    QCOMPARE(w.Lines(), before);
+  } else {
+    QCOMPARE(w.Lines(), before + 6);
+    // a 2 gives alpha -0.5; alpha 0.5 gives a -2.
+    if (button == QLatin1String("ABCDtoABG_BTN")) {
+      QCOMPARE(w.Text("ABG_TXT(0)"), QStringLiteral("-0.5"));
+    } else {
+      QCOMPARE(w.Text("ABC_TXT(0)"), QStringLiteral("-2"));
+    }
+  }
+  QVERIFY(pressed->hasFocus());
+}
+
+// Enter on a check box, a slider, a text box or the picture changes nothing: no tick, no
+// step, no conversion, no drawing. Alt+Enter or Ctrl+Enter on a button presses nothing.
+void Form1Test::enterOnOtherControlsDoesNothing_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("modifiers");
+  for (const char* control : {"ABC_CHK(0)", "ABG_CHK(1)", "ABC_HSB(0)", "ABG_HSB(2)", "Area_VSB",
+                              "color_HSB(1)", "ABC_TXT(1)", "MaxArea_TXT", "Picture1"}) {
+    QTest::addRow("Enter on %s", control) << control << int(Qt::NoModifier);
+  }
+  QTest::newRow("Ctrl+Enter on ABCDtoABG_BTN") << "ABCDtoABG_BTN" << int(Qt::ControlModifier);
+  QTest::newRow("Alt+Enter on CLS_BTN") << "CLS_BTN" << int(Qt::AltModifier);
+}
+
+void Form1Test::enterOnOtherControlsDoesNothing() {
+  QFETCH(QString, control);
+  QFETCH(int, modifiers);
+  Window w;
+  w.ShowActive();
+  w.Click("ABCDtoABG_BTN");
+  const auto state = [&w] {
+    QStringList s;
+    for (QLineEdit* box : w.form->findChildren<QLineEdit*>()) s << box->text();
+    for (QScrollBar* bar : w.form->findChildren<QScrollBar*>()) s << QString::number(bar->value());
+    for (QCheckBox* box : w.form->findChildren<QCheckBox*>())
+      s << QString::number(box->isChecked());
+    s << QString::number(w.Lines());
+    return s;
+  };
+  const QStringList before = state();
+  QWidget* target = w.Get(control);
+  target->setFocus(Qt::TabFocusReason);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(target, key,
+                    Qt::KeyboardModifiers(modifiers) |
+                        (key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier));
+  }
+  QCOMPARE(state(), before);
+  QVERIFY(w.messages.empty());
+  QVERIFY(!IsBlank(w.Image()));
+}
+
 void Form1Test::closingEndsProgram_data() {
   QTest::addColumn<bool>("byButton");
   QTest::newRow("exit button") << true;
@@ -920,6 +1015,87 @@ void Form1Test::windowShowsThePictureAfterEachRedraw() {
     expected.setDevicePixelRatio(1);
     QCOMPARE(w.Image().devicePixelRatio(), ratio);
     QVERIFY2(shown == expected, qPrintable(QStringLiteral("after redraw %1").arg(step + 1)));
+  }
+}
+
+namespace {
+
+// What the window shows of its drawing area, in device pixels.
+QImage ShownPicture(const Window& w) {
+  QCoreApplication::sendPostedEvents();
+  w.form->repaint();
+  auto* screen = dynamic_cast<QImage*>(w.form->backingStore()->paintDevice());
+  if (!screen) return {};
+  const qreal ratio = screen->devicePixelRatio();
+  QWidget* picture = w.Get("Picture1");
+  const QRect area(picture->mapTo(w.form.get(), QPoint(0, 0)) * ratio, picture->size() * ratio);
+  QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
+  shown.setDevicePixelRatio(1);
+  return shown;
+}
+
+}  // namespace
+
+// The window moves to a screen of another pixel density: the core draws its picture anew at
+// that density, every triangle of the trail in it, just as the same acts draw it on a window
+// that was there from the start, and the window shows it; and back again. (Run with a second
+// screen of twice the density: CMakeLists.txt.)
+void Form1Test::densityChangeKeepsTheTrail() {
+  Window w;
+  w.ShowActive();
+  QScreen* first = w.form->screen();
+  QScreen* other = nullptr;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() != first->devicePixelRatio()) other = screen;
+  }
+  if (!other) QSKIP("one density of screen only");
+  const double before = w.Image().devicePixelRatio();
+  const double after = other->devicePixelRatio();
+  // The same acts on the window and on cores that were at either density from the start.
+  form::Form1 atBefore(before, {}, PixelOrder::kBgrx);
+  form::Form1 atAfter(after, {}, PixelOrder::kBgrx);
+  auto* slider = w.Get<QScrollBar>("ABG_HSB(1)");
+  w.Click("ABCDtoABG_BTN");
+  for (form::Form1* core : {&atBefore, &atAfter}) core->UserClicks(form::kABCDtoABG_BTN);
+  for (int step = 0; step < 3; ++step) {
+    slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    for (form::Form1* core : {&atBefore, &atAfter}) {
+      core->UserScrolls(form::ABG_HSB(1), slider->value());
+    }
+  }
+  QVERIFY(w.messages.empty());
+  const std::uint64_t lines = w.Lines();
+  const std::size_t kept = w.form->Core().Picture().Trail().Size();
+  QVERIFY(kept > 6);
+  const auto pixels = [](const PixelBuffer& buffer) {
+    return QImage(reinterpret_cast<const uchar*>(buffer.Data()), buffer.Width(), buffer.Height(),
+                  static_cast<qsizetype>(buffer.Stride()) * 4, QImage::Format_RGB32)
+        .copy();
+  };
+  QCOMPARE(pixels(w.form->Core().Picture()), pixels(atBefore.Picture()));
+
+  for (QScreen* to : {other, first}) {
+    const form::Form1& reference = to == other ? atAfter : atBefore;
+    w.form->windowHandle()->setScreen(to);
+    QTRY_COMPARE(w.Image().devicePixelRatio(), to->devicePixelRatio());
+    // A buffer of the new size with the whole trail in it; no handler ran, nothing was
+    // drawn anew by the program.
+    QCOMPARE(w.Image().size(), QSize(reference.Picture().Width(), reference.Picture().Height()));
+    QVERIFY(w.Image().width() !=
+            pixels(to == other ? atBefore.Picture() : atAfter.Picture()).width());
+    QCOMPARE(w.form->Core().Picture().Trail().Size(), kept);
+    QCOMPARE(w.Lines(), lines);
+    QCOMPARE(pixels(w.form->Core().Picture()), pixels(reference.Picture()));
+    // The window shows it where its backing store holds pixels of the new density (the
+    // offscreen platform keeps the store at its first density after a move).
+    auto* store = dynamic_cast<QImage*>(w.form->backingStore()->paintDevice());
+    QVERIFY(store);
+    if (store->devicePixelRatio() != to->devicePixelRatio()) continue;
+    const QImage shown = ShownPicture(w);
+    QImage expected = w.Image().copy(QRect(QPoint(0, 0), shown.size()));
+    expected = expected.convertToFormat(QImage::Format_RGB32);
+    expected.setDevicePixelRatio(1);
+    QVERIFY2(shown == expected, "the window shows the picture at its new density");
   }
 }
 

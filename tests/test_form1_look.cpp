@@ -6,19 +6,22 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 #include <memory>
 
 #include "tests/form1_fixture.h"
+#include "window/button.h"
 #include "window/look.h"
-#include "window/wrap_button.h"
 
 using namespace tarvelo;
 using namespace tarvelo::testing;
@@ -227,6 +230,7 @@ class Form1LookTest : public QObject {
   void textsStandOut();
   void controlPartsStandOut();
   void fitsTheScreenOrScrolls();
+  void messageStandsOut();
 };
 
 // Every text shows whole: its ink, inside what shows of its control, is all the ink the same
@@ -464,7 +468,31 @@ void Form1LookTest::fitsTheScreenOrScrolls() {
   QCOMPARE(scroller->horizontalScrollBar()->value(), 0);
   QCOMPARE(scroller->verticalScrollBar()->value(), 0);
   const QSize frame = outer - w.form->size();
-  QCOMPARE(scroller->widget()->size(), QSize(TwipsToPixels(12000), TwipsToPixels(8500)) - frame);
+  const QSize client = QSize(TwipsToPixels(12000), TwipsToPixels(8500)) - frame;
+  QCOMPARE(scroller->widget()->size(), client);
+  // Where the screen has room beside (or below) the window for the scroll bar of the one way
+  // the form scrolls, the window takes it: the bar covers none of the form, the other way
+  // does not scroll, and the captions at the form's edge show whole.
+  const QSize room = available.size() - frame;
+  QScrollBar* down = scroller->verticalScrollBar();
+  QScrollBar* across = scroller->horizontalScrollBar();
+  const QString sizes = QStringLiteral("form %1x%2, view %3x%4, room %5x%6")
+                            .arg(client.width())
+                            .arg(client.height())
+                            .arg(scroller->viewport()->width())
+                            .arg(scroller->viewport()->height())
+                            .arg(room.width())
+                            .arg(room.height());
+  if (client.height() > room.height() &&
+      client.width() + down->sizeHint().width() <= room.width()) {
+    QVERIFY2(down->isVisible() && !across->isVisible(), qPrintable(sizes));
+    QVERIFY2(scroller->viewport()->width() >= client.width(), qPrintable(sizes));
+  }
+  if (client.width() > room.width() &&
+      client.height() + across->sizeHint().height() <= room.height()) {
+    QVERIFY2(across->isVisible() && !down->isVisible(), qPrintable(sizes));
+    QVERIFY2(scroller->viewport()->height() >= client.height(), qPrintable(sizes));
+  }
   // Its scroll bars keep their arrows and tracks under any desktop style, as the sliders do,
   // the arrows standing out from their buttons.
   const Shot opened = TakeShot(w.form.get());
@@ -524,6 +552,39 @@ void Form1LookTest::fitsTheScreenOrScrolls() {
   }
   QVERIFY(first->hasFocus());
   QVERIFY(wholeInView(first));
+}
+
+// The message box in the window's colours: its text and its OK's caption at least 4.5:1
+// against what is behind them, under every desktop style.
+void Form1LookTest::messageStandsOut() {
+  Form1 form;  // with the real modal box
+  form.show();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
+  bool seen = false;
+  QTimer::singleShot(0, &form, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    seen = true;
+    // Closed whatever the checks find, so the test never hangs in the box.
+    const auto close = qScopeGuard([box] { box->accept(); });
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    const Shot shot = TakeShot(box);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(ok && text);
+    for (QWidget* part : {static_cast<QWidget*>(ok), static_cast<QWidget*>(text)}) {
+      const QRect place(part->mapTo(box, QPoint(0, 0)), part->size());
+      const Ink ink = TextInk(shot, QRegion(place), place, part == ok);
+      QVERIFY2(ink.count > 0 && ink.contrast >= 4.5,
+               qPrintable(QStringLiteral("%1: %2 px of ink, %3:1")
+                              .arg(part == ok ? QStringLiteral("OK") : QStringLiteral("message"))
+                              .arg(ink.count)
+                              .arg(ink.contrast)));
+    }
+  });
+  QTest::keyClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::Key_Space);
+  QVERIFY(seen);
 }
 
 QTEST_MAIN(Form1LookTest)

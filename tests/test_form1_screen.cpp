@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QWheelEvent>
@@ -57,6 +58,9 @@ class Form1ScreenTest : public QObject {
   void focusIsVisible_data();
   void focusIsVisible();
   void accessibleNamesSayWhatIsShown();
+  void screenReaderFindsEachControlOnce();
+  void slidersSayWhatTheirPositionStandsFor_data();
+  void slidersSayWhatTheirPositionStandsFor();
   void titleNameFollowsLineColour();
   void pictureDescriptionFollowsRedrawsAndClears();
   void messageBoxInTheFormsColours();
@@ -368,6 +372,127 @@ void Form1ScreenTest::accessibleNamesSayWhatIsShown() {
     QVERIFY2(name.contains(shown, Qt::CaseInsensitive),
              qPrintable(control->objectName() + QStringLiteral(": ") + name));
   }
+}
+
+// The accessibility tree: the window a frame named for the program, holding each control of
+// the form once (and nothing else: not the focus frame), each named without spaces at its
+// ends; the picture an image with the core's description of it; each scroll bar a slider.
+void Form1ScreenTest::screenReaderFindsEachControlOnce() {
+  Window w;
+  w.ShowActive();
+  w.Get("ABG_HSB(1)")->setFocus();  // the focus frame shows
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.form.get());
+  QVERIFY(window);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tarvelo"));
+  QSet<QString> found;
+  for (int i = 0; i < window->childCount(); ++i) {
+    QAccessibleInterface* child = window->child(i);
+    QVERIFY(child && child->object());
+    const QString object = child->object()->objectName();
+    QVERIFY2(!object.isEmpty(),
+             qPrintable(
+                 QStringLiteral("child %1 is no control, role %2").arg(i).arg(int(child->role()))));
+    QVERIFY2(!found.contains(object), qPrintable(object));
+    found.insert(object);
+    QCOMPARE(child->parent(), window);
+    const QString name = child->text(QAccessible::Name);
+    QVERIFY2(!name.isEmpty() && name == name.trimmed(), qPrintable(object + ": '" + name + "'"));
+  }
+  QCOMPARE(found.size(), int{form::kControlCount});
+  const auto role = [&w](const char* name) {
+    return QAccessible::queryAccessibleInterface(w.Get(name))->role();
+  };
+  QCOMPARE(role("Picture1"), QAccessible::Graphic);
+  QCOMPARE(role("Area_VSB"), QAccessible::Slider);
+  QCOMPARE(role("color_HSB(2)"), QAccessible::Slider);
+  QCOMPARE(role("ABG_HSB(0)"), QAccessible::Slider);
+  QCOMPARE(role("CLS_BTN"), QAccessible::Button);
+  QCOMPARE(AccessibleName(w.Get("CLS_BTN")), QStringLiteral("Picture Clear C"));
+  QCOMPARE(AccessibleName(w.Get("exit_BTN")), QStringLiteral("Exit X"));
+  w.Click("ABCDtoABG_BTN");
+  QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(w.Get("Picture1"));
+  QCOMPARE(picture->text(QAccessible::Description),
+           QString::fromStdString(w.form->Core()[form::kPicture1].accessibleDescription));
+  QVERIFY(picture->text(QAccessible::Description).startsWith(QLatin1String("Axes, and")));
+}
+
+// A slider tells a screen reader what its position stands for, as the core says it: as its
+// value and (what a desktop's screen reader reads of it) as its description; after a step,
+// the value the step wrote into the slider's box. Its position stays its numeric value.
+void Form1ScreenTest::slidersSayWhatTheirPositionStandsFor_data() {
+  QTest::addColumn<QString>("slider");
+  QTest::addColumn<QString>("tick");  // a check box ticked first, if any
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("box");    // where the step writes its value, if anywhere
+  QTest::addColumn<QString>("after");  // what the slider says after the key, if known
+  QTest::newRow("a, one step right") << "ABC_HSB(0)"
+                                     << "" << int(Qt::Key_Right) << "ABC_TXT(0)"
+                                     << "";
+  QTest::newRow("d as reciprocal, one step left") << "D_HSB"
+                                                  << "D_CHK" << int(Qt::Key_Left) << "D_TXT"
+                                                  << "";
+  QTest::newRow("beta, one step right") << "ABG_HSB(1)"
+                                        << "" << int(Qt::Key_Right) << "ABG_TXT(1)"
+                                        << "0.01";
+  QTest::newRow("gamma, to its end") << "ABG_HSB(2)"
+                                     << "" << int(Qt::Key_End) << "ABG_TXT(2)"
+                                     << "";
+  QTest::newRow("c as reciprocal, to its start")
+      << "ABC_HSB(2)"
+      << "ABC_CHK(2)" << int(Qt::Key_Home) << "ABC_TXT(2)"
+      << "";
+  QTest::newRow("scale, one step down") << "Area_VSB"
+                                        << "" << int(Qt::Key_Down) << "MaxArea_TXT"
+                                        << "";
+  QTest::newRow("red, one step left") << "color_HSB(0)"
+                                      << "" << int(Qt::Key_Left) << ""
+                                      << "red 254";
+}
+
+void Form1ScreenTest::slidersSayWhatTheirPositionStandsFor() {
+  QFETCH(QString, slider);
+  QFETCH(QString, tick);
+  QFETCH(int, key);
+  QFETCH(QString, box);
+  QFETCH(QString, after);
+  Window w;
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>(slider);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
+  QVERIFY(iface && iface->valueInterface());
+  const auto id = [&] {
+    for (int i = 0; i < form::kControlCount; ++i) {
+      if (QString::fromStdString(w.form->Core()[form::Id(i)].name) == slider) return form::Id(i);
+    }
+    return form::kNone;
+  }();
+  QVERIFY(id != form::kNone);
+  const auto saysTheCores = [&] {
+    const QString said = QString::fromStdString(w.form->Core()[id].valueText);
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(iface->text(QAccessible::Value), said);
+    QVERIFY2(iface->text(QAccessible::Description).startsWith(said),
+             qPrintable(iface->text(QAccessible::Description)));
+    QCOMPARE(iface->valueInterface()->currentValue().toInt(), bar->value());
+  };
+  saysTheCores();
+  if (slider == QLatin1String("color_HSB(0)")) {
+    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("red 255"));
+  }
+  if (!tick.isEmpty()) {
+    const QString before = iface->text(QAccessible::Value);
+    QTest::mouseClick(w.Get<QCheckBox>(tick), Qt::LeftButton, {}, QPoint(6, 6));
+    QVERIFY(w.Get<QCheckBox>(tick)->isChecked());
+    saysTheCores();  // the same position now stands for its reciprocal
+    QVERIFY(iface->text(QAccessible::Value) != before);
+  }
+  bar->setFocus();
+  QTest::keyClick(bar, Qt::Key(key));
+  QVERIFY(w.messages.empty());
+  saysTheCores();
+  if (!box.isEmpty()) QCOMPARE(iface->text(QAccessible::Value), w.Text(qPrintable(box)));
+  if (!after.isEmpty()) QCOMPARE(iface->text(QAccessible::Value), after);
 }
 
 void Form1ScreenTest::titleNameFollowsLineColour() {

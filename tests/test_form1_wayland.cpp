@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -25,6 +28,7 @@ class Form1WaylandTest : public QObject {
   void initTestCase();
   void outerSizeIncludesTheFrame();
   void messageBoxIsADialogOfTheWindowInItsFrame();
+  void screenWithRoomBesideScrollsOneWay();
 };
 
 void Form1WaylandTest::initTestCase() {
@@ -85,6 +89,31 @@ void Form1WaylandTest::messageBoxIsADialogOfTheWindowInItsFrame() {
   QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
   QVERIFY(seen);
   QCOMPARE(form.LinesDrawn(), std::uint64_t{6});
+}
+
+// On a screen too low for the window but with room beside it, the window takes the room
+// for its scroll bar: the form scrolls down only, its bar beside the form, not over it.
+void Form1WaylandTest::screenWithRoomBesideScrollsOneWay() {
+  Window w;
+  w.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+  QTRY_VERIFY(w.form->windowHandle()->frameMargins().top() > 0);
+  QTest::qWait(200);
+  const QSize room = w.form->screen()->availableGeometry().size() -
+                     (w.form->frameGeometry().size() - w.form->size());
+  auto* scroller = w.form->findChild<QScrollArea*>();
+  qInfo("screen %dx%d at ratio %g, window %dx%d", w.form->screen()->availableGeometry().width(),
+        w.form->screen()->availableGeometry().height(), w.form->devicePixelRatioF(),
+        w.form->width(), w.form->height());
+  if (!scroller) QSKIP("the window fits the screen");
+  const QSize form = scroller->widget()->size();
+  QScrollBar* down = scroller->verticalScrollBar();
+  if (form.height() <= room.height() || form.width() + down->sizeHint().width() > room.width()) {
+    QSKIP("no room beside the window, or it fits the screen's height");
+  }
+  QVERIFY(down->isVisible());
+  QVERIFY(!scroller->horizontalScrollBar()->isVisible());
+  QVERIFY(scroller->viewport()->width() >= form.width());
 }
 
 QTEST_MAIN(Form1WaylandTest)

@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,10 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "window/accessible.h"
+#include "window/button.h"
+#include "window/control_table.h"
+#include "window/fit_text.h"
 #include "window/look.h"
 #include "window/picture_box.h"
 #include "window/toolkit.h"
-#include "window/wrap_button.h"
 
 namespace tarvelo {
 
@@ -37,8 +41,21 @@ QString FromModel(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A pixel short of the form, as a scale that is not whole may leave the client area, cuts
+// nothing that matters: it does not make the form scroll.
+bool Short(int have, int need) {
+  return have < need - 1;
+}
+
 // Which of the core's changes a control can show.
 constexpr unsigned kEverything = ~0u;
+
+// The accessible name: the core's, or else the caption as it reads, without the spaces that
+// pad it on the screen.
+QString AccessibleName(const form::Control& control) {
+  if (!control.accessibleName.empty()) return FromModel(control.accessibleName);
+  return WithoutMnemonic(FromModel(control.caption)).trimmed();
+}
 
 }  // namespace
 
@@ -127,14 +144,26 @@ void ShowModalMessage(QWidget* parent, const QString& message) {
   // A plain dialog of the window: a title and a close button, nothing to minimise or maximise.
   box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                      Qt::WindowCloseButtonHint);
-  // The window's own colours, so that the two match on a dark desktop too.
-  if (parent) box.setPalette(parent->window()->palette());
-  box.button(QMessageBox::Ok)->setIcon(QIcon());  // a plain OK, whatever the desktop's style
+  QAbstractButton* ok = box.button(QMessageBox::Ok);
+  ok->setIcon(QIcon());  // a plain OK, whatever the desktop's style
+  // The window's own colours, so that the two match on a dark desktop too; the OK drawn as
+  // the form's buttons are, since a desktop's style may draw a dark button of its own under
+  // the form's black caption.
+  if (parent) {
+    const QPalette& colours = parent->window()->palette();
+    box.setPalette(colours);
+    const QColor back = colours.color(QPalette::Window);
+    ok->setStyle(ControlStyle());
+    ok->setPalette(ControlPalette(Rgb(back.red(), back.green(), back.blue()),
+                                  colours.color(QPalette::Highlight)));
+  }
   box.exec();
 }
 
 Form1::Form1(MessageBox messageBox, QWidget* parent)
     : QWidget(parent), messageBox_(std::move(messageBox)) {
+  InstallAccessibleRoles();
+  FollowPixelRatio();  // the screen's density, before anything is drawn
   if (!messageBox_)
     messageBox_ = [this](const QString& message) { ShowModalMessage(this, message); };
   BuildWidgets();
@@ -208,7 +237,7 @@ void Form1::BuildWidgets() {
         if (id == form::kABCDtoABG_BTN || id == form::kABGtoABCD_BTN) {
           widget = new WrapButton(this);
         } else {
-          widget = new QPushButton(this);
+          widget = new Button(this);
         }
         break;
     }
@@ -352,13 +381,19 @@ void Form1::Show(Id id, unsigned changed) {
   if ((changed & form::kChangedBackColor) && control.hasBackColor) {
     SetBackColor(widget, control.backColor);
   }
+  if (changed & (form::kChangedAccessible | form::kChangedCaption)) {
+    // A control that shows its caption has it as its name.
+    const QString name = AccessibleName(control);
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+  }
   if (changed & form::kChangedAccessible) {
-    // A control that shows its caption has it as its name, as the toolkit gives it.
-    if (!control.accessibleName.empty()) {
-      widget->setAccessibleName(FromModel(control.accessibleName));
-    }
     // Tells a screen reader too: the toolkit raises the description's change event.
-    widget->setAccessibleDescription(FromModel(control.accessibleDescription));
+    const QString description = FromModel(control.accessibleDescription);
+    if (auto* bar = qobject_cast<QScrollBar*>(widget)) {
+      SetValueText(bar, FromModel(control.valueText), description);
+    } else {
+      widget->setAccessibleDescription(description);
+    }
   }
   if ((changed & form::kChangedPicture) && picture_ == widget) picture_->ShowChanges();
   showing_ = wasShowing;
@@ -371,6 +406,13 @@ void Form1::ShowMessage() {
   messageBox_(FromModel(core_.Message()));
   core_.MessageClosed();
   ShowChanges();
+}
+
+void Form1::FollowPixelRatio() {
+  const double ratio = devicePixelRatioF();
+  if (ratio == core_.Picture().DevicePixelRatio()) return;
+  core_.SetDevicePixelRatio(ratio);
+  if (picture_) ShowChanges();
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -394,7 +436,16 @@ void Form1::FitClientToOuterSize() {
   if (!sizeGiven_) {
     QSize room = client_;
     if (const QScreen* screen = this->screen()) {
-      room = room.boundedTo(screen->availableGeometry().size() - frame);
+      const QSize available = screen->availableGeometry().size() - frame;
+      room = room.boundedTo(available);
+      // Where the form scrolls one way only and the screen has room the other way, the window
+      // takes the room for the scroll bar, so that the bar covers none of the form and the
+      // other way does not scroll too.
+      const int bar = ScrollBarExtent();
+      const bool down = Short(room.height(), client_.height());
+      const bool across = Short(room.width(), client_.width());
+      if (down && !across) room.setWidth(std::min(available.width(), client_.width() + bar));
+      if (across && !down) room.setHeight(std::min(available.height(), client_.height() + bar));
     }
     sizeSet_ = room;
     resize(room);
@@ -402,15 +453,12 @@ void Form1::FitClientToOuterSize() {
   FollowSize();
 }
 
-namespace {
-
-// A pixel short of the form, as a scale that is not whole may leave the client area, cuts
-// nothing that matters: it does not make the form scroll.
-bool Short(int have, int need) {
-  return have < need - 1;
+// The breadth of the form's scroll bars, as the scrolled area lays them out.
+int Form1::ScrollBarExtent() const {
+  QScrollBar bar(Qt::Vertical);
+  bar.setStyle(ControlStyle());
+  return bar.sizeHint().width();
 }
-
-}  // namespace
 
 void Form1::FollowSize() {
   ScrollForm(Short(width(), client_.width()) || Short(height(), client_.height()));
@@ -526,6 +574,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 // window is shown, and says nothing of it, so the frame is looked at once more then.
 bool Form1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
+  // The window moved to a screen of another pixel density, or is shown on its screen.
+  if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+    FollowPixelRatio();
+  }
   if (event->type() == QEvent::Resize) {
     // A size the window did not set itself is one it was given: it is kept.
     if (isVisible() &&

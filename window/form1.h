@@ -76,10 +76,13 @@ class Form1 : public QWidget {
   void ShowChanges();
   void Show(form::Id id, unsigned changed);
   void ShowMessage();
+  // Draws the picture anew at the window's pixel density where that changed.
+  void FollowPixelRatio();
   void KeepShownParts();
   void FitClientToOuterSize();
   void FitToChangedFrame();  // fits the client area again if the frame changed
   void FollowSize();         // scrolls the form where the client area is smaller than it
+  int ScrollBarExtent() const;
   void ScrollForm(bool scroll);
   void BringIntoView(QWidget* control);
 

@@ -1,17 +1,11 @@
 #pragma once
 
-// How the window looks on any desktop: its colours, its type and the keyboard focus frame.
-//
-// Colours: the form sets its own palette, derived from its back colour, so that a dark desktop
-// theme cannot put light text on the light form. Type: the form's default font has the
-// desktop's face at a size fixed to the layout (as the twips are), so that the desktop's font
-// size cannot push a caption out of its control; larger text comes from the desktop's scale,
-// which scales the whole window alike. A text too wide for the part of its control that shows
-// is set smaller until it fits.
+// How the window looks on any desktop: its colours, the style its controls are drawn in and
+// the keyboard focus frame. The form sets its own palette, derived from its back colour, so
+// that a dark desktop theme cannot put light text on the light form. (Its type: fit_text.h.)
 
 #include <QColor>
-#include <QFont>
-#include <QFontMetrics>
+#include <QFocusFrame>
 #include <QPalette>
 #include <QPointer>
 #include <QStyle>
@@ -19,7 +13,14 @@
 
 #include "view/scene.h"
 
-class QLineEdit;
+namespace tarvelo {
+
+// Converts a colour of the program into Qt's.
+inline QColor ToQColor(Colour colour) {
+  return QColor(Red(colour), Green(colour), Blue(colour));
+}
+
+}  // namespace tarvelo
 
 namespace tarvelo::toolkit {
 
@@ -50,45 +51,28 @@ QPalette ControlPalette(Colour back, const QColor& desktopHighlight);
 // stands out from the form. One for the program, kept by the application.
 QStyle* ControlStyle();
 
-// The form's default font: the desktop's face at a size fixed to the layout, for `form`'s
-// screen.
-QFont FormFont(const QFont& desktop, const QWidget* form);
-
-// Whether `text` fits whole in the text box at `font`, with room to spare for the cursor.
-bool TextFitsBox(const QLineEdit* box, const QFont& font, const QString& text);
-
-// The advance of `text` at `font` on `device` in whole pixels, as QFontMetrics gives it (the
-// fitting asks it for every text the program writes, so the usual ones are not laid out).
-int TextAdvance(const QFontMetrics& metrics, const QFont& font, const QPaintDevice* device,
-                const QString& text);
-
-// Sets the control's font to the largest size, up to the one the program set, at which its
-// text (caption, or a text box's text) fits the part of the control that shows: inside the
-// control and inside its parent. A text that fits nowhere above the smallest readable size
-// keeps that size.
-void FitText(QWidget* control);
-
 // Paints the frame of the keyboard focus over the focused control of its parent: a widget on
 // top of all the controls that takes no input and covers only the frame, so that repainting
 // any other control does not repaint it. The frame is drawn where the control shows in the
 // parent, so that it is whole on a control that runs past the parent's edge or lies partly
 // under another one. Two pixels in the highlight colour, one in the highlighted-text colour
-// inside them, so that it stands out on light and dark ground alike.
-class FocusFrames : public QWidget {
+// inside them, so that it stands out on light and dark ground alike. The toolkit's kind of
+// focus frame, which it leaves out of what a screen reader finds, without the frame of the
+// toolkit's style.
+class FocusFrames : public QFocusFrame {
   Q_OBJECT
 
  public:
   explicit FocusFrames(QWidget* parent);
-
-  // The rectangle the frame of `control` takes, in the parent's coordinates; empty when the
-  // control shows nowhere in the parent.
-  QRect FrameRect(const QWidget* control) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The rectangle the frame of `control` takes, in the parent's coordinates; empty when the
+  // control shows nowhere in the parent.
+  QRect FrameRect(const QWidget* control) const;
   void FocusMoved(QWidget* old, QWidget* now);
   QWidget* Framed() const;
   // Lays the widget over the frame of the focused control, or hides it when there is none.

@@ -5,7 +5,7 @@
 #include <QRegion>
 #include <cmath>
 
-#include "window/toolkit.h"
+#include "window/look.h"
 
 namespace tarvelo {
 
@@ -24,45 +24,12 @@ PictureBox::PictureBox(PixelBuffer& buffer, QWidget* parent) : QWidget(parent), 
   buffer_.TakeDirty();  // the first paint shows all of it
 }
 
-PictureBox::PictureBox(int sideTwips, Colour background, QWidget* parent)
-    : PictureBox(std::make_unique<PixelBuffer>(sideTwips, background,
-                                               parent ? parent->devicePixelRatioF() : 1.0),
-                 parent) {}
-
-PictureBox::PictureBox(std::unique_ptr<PixelBuffer> own, QWidget* parent)
-    : PictureBox(*own, parent) {
-  own_ = std::move(own);
-}
-
-PictureBox::~PictureBox() = default;
-
-void PictureBox::Line(float x1, float y1, float x2, float y2, Colour colour) {
-  FollowPixelRatio();
-  buffer_.Line(x1, y1, x2, y2, colour);
-  ++linesDrawn_;
-  ShowChanges();
-}
-
-void PictureBox::Clear() {
-  buffer_.Clear();
-  ShowChanges();
-}
-
 void PictureBox::ShowChanges() {
   QRegion changed;
   for (const PixelRect& rect : buffer_.TakeDirtyRects()) {
     changed += LogicalArea(rect, buffer_.DevicePixelRatio());
   }
   if (!changed.isEmpty()) update(changed);
-}
-
-void PictureBox::FollowPixelRatio() {
-  const double before = buffer_.DevicePixelRatio();
-  buffer_.SetDevicePixelRatio(devicePixelRatioF());
-  if (buffer_.DevicePixelRatio() == before) return;
-  // All of it again, at the new density.
-  buffer_.TakeDirty();
-  update();
 }
 
 QImage PictureBox::Image() const {
@@ -75,7 +42,6 @@ QImage PictureBox::Image() const {
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-  FollowPixelRatio();
   QPainter painter(this);
   if (buffer_.Blank()) {  // nothing drawn yet: the background, without making the pixels
     for (const QRect& area : event->region())

@@ -1,8 +1,7 @@
 #include "window/toolkit.h"
 
-#include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,40 +13,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "view/twips.h"
+#include "window/control_table.h"
+#include "window/fit_text.h"
 #include "window/look.h"
 
 namespace tarvelo::toolkit {
 namespace {
-
-// What the toolkit layer keeps of a control beside Qt's own properties.
-struct Kept {
-  QRect twips;              // place and size in twips, as last set
-  QRect shownTwips;         // what the controls in front leave showing, if kept
-  int cursorAfterSet = -1;  // a text box's cursor position as setting its text left it
-  double fullPoints = 0;    // the font size the program set, in points; 0 for the default
-};
-
-// Kept per control, from the first time the layer keeps anything of it until it is
-// destroyed. Never freed itself, so that no control can outlive it.
-QHash<const QWidget*, Kept>& AllKept() {
-  static auto* kept = new QHash<const QWidget*, Kept>;
-  return *kept;
-}
-
-Kept& Keep(QWidget* control) {
-  QHash<const QWidget*, Kept>& all = AllKept();
-  auto it = all.find(control);
-  if (it == all.end()) {
-    it = all.insert(control, Kept{});
-    QObject::connect(control, &QObject::destroyed, [control] { AllKept().remove(control); });
-  }
-  return *it;
-}
-
-Kept KeptFor(const QWidget* control) {
-  return AllKept().value(control);
-}
 
 // Whether a text box shows `text` just as setting it would leave it: the same text, the
 // cursor where the last setting put it, and nothing that setting resets (a selection, an
@@ -60,7 +31,7 @@ bool AlreadyShows(const QLineEdit* box, const Text& text) {
       box->isRedoAvailable()) {
     return false;
   }
-  const int cursor = KeptFor(box).cursorAfterSet;
+  const int cursor = CursorAfterSet(box);
   return cursor >= 0 && cursor == box->cursorPosition() && box->text() == text;
 }
 
@@ -97,39 +68,6 @@ class ScrollBar : public QScrollBar {
 
 }  // namespace
 
-void Place(QWidget* control, int left, int top, int width, int height) {
-  Keep(control).twips = QRect(left, top, width, height);
-  const int x = TwipsToPixels(left);
-  const int y = TwipsToPixels(top);
-  control->setGeometry(x, y, TwipsToPixels(left + width) - x, TwipsToPixels(top + height) - y);
-}
-
-QRect PlaceTwips(const QWidget* control) {
-  return KeptFor(control).twips;
-}
-
-void KeepShownPart(QWidget* control, int left, int top, int width, int height) {
-  Keep(control).shownTwips = QRect(left, top, width, height);
-}
-
-QRect ShownPixels(const QWidget* control) {
-  const QRect twips = KeptFor(control).shownTwips;
-  if (twips.isNull()) return control->rect();
-  // Each edge at the pixel that placing a control there gives it.
-  const QPoint topLeft(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()));
-  const QPoint end(TwipsToPixels(twips.left() + twips.width()),
-                   TwipsToPixels(twips.top() + twips.height()));
-  return QRect(topLeft, end - QPoint(1, 1)).translated(-control->pos()) & control->rect();
-}
-
-void SetFullFontSize(QWidget* control, double points) {
-  Keep(control).fullPoints = points;
-}
-
-double FullFontSize(const QWidget* control) {
-  return KeptFor(control).fullPoints;
-}
-
 void SetFontSize(QWidget* control, std::int16_t points) {
   SetFullFontSize(control, points);
   FitText(control);
@@ -155,7 +93,7 @@ void SetText(QLineEdit* box, std::string_view text) {
   // The box leaves the cursor at the end, and scrolls the start of a text too wide for it,
   // the sign first, out of view. A text that fits keeps the cursor where typing expects it.
   if (!FitsWhole(box, box->text())) box->setCursorPosition(0);
-  Keep(box).cursorAfterSet = box->cursorPosition();
+  KeepCursorAfterSet(box, box->cursorPosition());
 }
 
 void SetBackColor(QWidget* control, Colour colour) {
@@ -166,6 +104,21 @@ void SetBackColor(QWidget* control, Colour colour) {
   palette.setColor(QPalette::WindowText, TextColourOn(back));
   control->setPalette(palette);
   control->setAutoFillBackground(true);
+}
+
+void SetValueText(QScrollBar* slider, const QString& valueText, const QString& description) {
+  const bool changed = ValueText(slider) != valueText;
+  KeepValueText(slider, valueText);
+  slider->setAccessibleDescription(
+      description.isEmpty() ? valueText : valueText + QStringLiteral(", ") + description);
+  if (changed && QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(slider, slider->value());
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+bool IsSlider(const QObject* control) {
+  return dynamic_cast<const ScrollBar*>(control) != nullptr;
 }
 
 void EndPress(QWidget* control) {

@@ -1,49 +1,20 @@
 #pragma once
 
-// The toolkit layer: the few control properties the program sets and reads, addressed by
-// name on any control, as 16-bit integers and texts. Positions and sizes are twips of the
-// parent's client area, 15 twips to a logical pixel.
+// The toolkit layer: the properties the form core sets on a control, as the toolkit is to
+// show them (a font size, a text box's text, a back colour), and the scroll bars the program
+// expects. What it keeps of each control is in control_table.h; the fitting of a text to its
+// control in fit_text.h; the colours and the style in look.h.
 
-#include <QColor>
-#include <QRect>
-#include <QString>
+#include <QScrollBar>
 #include <QWidget>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "view/scene.h"
 
 class QLineEdit;
-class QScrollBar;
-
-namespace tarvelo {
-
-// Converts a colour of the program into Qt's.
-inline QColor ToQColor(Colour colour) {
-  return QColor(Red(colour), Green(colour), Blue(colour));
-}
-
-}  // namespace tarvelo
 
 namespace tarvelo::toolkit {
-
-// Places a control at a rectangle of twips, each edge at the nearest pixel so that
-// neighbours meet without gaps, and keeps the twips.
-void Place(QWidget* control, int left, int top, int width, int height);
-
-// The control's place and size in twips, as last placed.
-QRect PlaceTwips(const QWidget* control);
-
-// Keeps the part of a control that the controls in front of it leave showing, in twips, as
-// the form core works it out; ShownPixels gives it in the control's own pixels (the whole
-// control where none was kept).
-void KeepShownPart(QWidget* control, int left, int top, int width, int height);
-QRect ShownPixels(const QWidget* control);
-
-// The font size the program set for a control, in points; 0 for the form's default.
-void SetFullFontSize(QWidget* control, double points);
-double FullFontSize(const QWidget* control);
 
 // Sets the control's font size in points of the layout's density (96 dots per inch, as the
 // twips), whatever the screen's; a text that would not fit its control is set smaller.
@@ -54,11 +25,21 @@ void SetFontSize(QWidget* control, std::int16_t points);
 // does. A box that already shows the text just as writing it would leave it is left alone.
 void SetText(QLineEdit* box, std::string_view text);
 
+// A back colour, with the caption in black or white, whichever reads better on it.
 void SetBackColor(QWidget* control, Colour colour);
 
 // A scroll bar as the program expects one: each arrow or trough click or key press moves it
-// by 1 and gives one change; a dragged thumb gives one change when released.
+// by 1 and gives one change; a dragged thumb gives one change when released. A screen reader
+// finds it a slider, which says what its position stands for (SetValueText) as its value.
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+// What the slider's position stands for ("-0.2513", "red 255"), as a screen reader is to say
+// it: the slider's accessible value, and its description, ahead of `description` where there
+// is one (a desktop's screen reader reads the description; not every one reads the value).
+void SetValueText(QScrollBar* slider, const QString& valueText, const QString& description);
+
+// Whether `control` is a scroll bar NewScrollBar made.
+bool IsSlider(const QObject* control);
 
 // Ends a press of the mouse on a scroll bar's arrow or trough as a release would, so that it
 // stops repeating; the program calls it before a modal message takes the mouse away. Does
