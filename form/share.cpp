@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace tarvelo::form {
@@ -47,28 +46,30 @@ std::size_t CharLength(unsigned char lead) {
   return 1;
 }
 
-// The text escaped, cut to whole characters within kMaxLinkTextLength.
-std::string Escaped(std::string_view text) {
-  std::string out;
+// Appends the text escaped, cut to whole characters within kMaxLinkTextLength.
+void AppendEscaped(std::string& out, std::string_view text) {
+  std::size_t written = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t n =
         std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
-    std::string one;
+    std::size_t length = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      length += Unreserved(static_cast<unsigned char>(text[i + k])) ? 1 : 3;
+    }
+    if (written + length > kMaxLinkTextLength) break;
+    written += length;
     for (std::size_t k = 0; k < n; ++k) {
       const auto c = static_cast<unsigned char>(text[i + k]);
       if (Unreserved(c)) {
-        one += static_cast<char>(c);
+        out += static_cast<char>(c);
       } else {
-        one += '%';
-        one += kHex[c >> 4];
-        one += kHex[c & 15];
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
       }
     }
-    if (out.size() + one.size() > kMaxLinkTextLength) break;
-    out += one;
     i += n;
   }
-  return out;
 }
 
 int HexDigit(char c) {
@@ -184,12 +185,6 @@ Why ReadPair(const Form1& form, const Key& key, std::string_view value, FormStat
   return "unknown";
 }
 
-// What the notice calls the control of a key.
-std::string NameOf(const Form1& form, const Key& key) {
-  if (key.kind == KeyKind::kColour) return "Line colour";
-  return form[key.id].accessibleName;
-}
-
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -221,54 +216,66 @@ bool PlainNumber(std::string_view s) {
   return i == s.size();
 }
 
-// A box's text as the values say it: a number as it stands, anything else quoted.
-std::string Shown(std::string_view text) {
+// Appends a box's text as the values say it: a number as it stands, anything else quoted.
+void AppendShown(std::string& out, std::string_view text) {
   const std::string_view t = Trimmed(text);
-  if (PlainNumber(t)) return std::string(t);
-  return "\"" + std::string(t) + "\"";
+  const bool number = PlainNumber(t);
+  if (!number) out += '"';
+  out += t;
+  if (!number) out += '"';
 }
 
-// A term of the sum after the first: " + 3y", " - 3y", " + "abc"y".
-std::string Term(std::string_view text, const char* letter) {
-  const std::string_view t = Trimmed(text);
-  if (PlainNumber(t) && t.front() == '-') return " - " + std::string(t.substr(1)) + letter;
-  if (PlainNumber(t) && t.front() == '+') return " + " + std::string(t.substr(1)) + letter;
-  return " + " + Shown(t) + letter;
+// Appends a term of the sum after the first: " + 3y", " - 3y", " + "abc"y".
+void AppendTerm(std::string& out, std::string_view text, char letter) {
+  std::string_view t = Trimmed(text);
+  const bool signed_ = PlainNumber(t) && (t.front() == '-' || t.front() == '+');
+  out += signed_ && t.front() == '-' ? " - " : " + ";
+  if (signed_) t.remove_prefix(1);
+  AppendShown(out, t);
+  if (letter != 0) out += letter;
 }
 
-std::string HexColour(Colour c) {
-  char out[8];
-  std::snprintf(out, sizeof out, "#%02x%02x%02x", Red(c), Green(c), Blue(c));
-  return out;
+// Appends "rrggbb".
+void AppendColour(std::string& out, Colour c) {
+  constexpr char kLower[] = "0123456789abcdef";
+  for (const int v : {Red(c), Green(c), Blue(c)}) {
+    out += kLower[v >> 4];
+    out += kLower[v & 15];
+  }
 }
+
+void AppendNumber(std::string& out, std::uint64_t n) {
+  char digits[24];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (k > 0) out += digits[--k];
+}
+
+static_assert(kLinkVersion == 1 && kMaxFragmentLength == 2000, "the texts below say so");
 
 }  // namespace
 
 std::string LinkFragment(const Form1& form) {
-  std::string out = "v=" + std::to_string(kLinkVersion);
+  std::string out = "v=1";
+  const Colour bars =
+      Rgb(form[color_HSB(0)].value, form[color_HSB(1)].value, form[color_HSB(2)].value);
   for (const Key& key : kKeys) {
-    const Control& c = form[key.id];
-    std::string value;
-    switch (key.kind) {
-      case KeyKind::kText:
-        value = Escaped(c.text);
-        break;
-      case KeyKind::kPosition:
-      case KeyKind::kBox:
-        value = std::to_string(c.value);
-        break;
-      case KeyKind::kColour: {
-        const Colour bars =
-            Rgb(form[color_HSB(0)].value, form[color_HSB(1)].value, form[color_HSB(2)].value);
-        if (form.LineColour() != bars) continue;  // the start's colour: the bars not yet used
-        value = HexColour(bars).substr(1);
-        break;
-      }
-    }
+    // The start's colour stands with the bars not yet used: no colour.
+    if (key.kind == KeyKind::kColour && form.LineColour() != bars) continue;
     out += '&';
     out += key.name;
     out += '=';
-    out += value;
+    const Control& c = form[key.id];
+    if (key.kind == KeyKind::kText) {
+      AppendEscaped(out, c.text);
+    } else if (key.kind == KeyKind::kColour) {
+      AppendColour(out, bars);
+    } else {
+      AppendNumber(out, static_cast<std::uint64_t>(c.value));
+    }
   }
   return out;
 }
@@ -277,9 +284,10 @@ LinkRead ReadLinkFragment(const Form1& form, std::string_view fragment) {
   LinkRead read;
   if (fragment.empty()) return read;
   constexpr char kStart[] = " Tarvelo starts as usual.";
+  std::string& notice = read.notice;
   if (fragment.size() > kMaxFragmentLength) {
-    read.notice = std::string("The link is too long to be read (over ") +
-                  std::to_string(kMaxFragmentLength) + " characters after the #)." + kStart;
+    notice = "The link is too long to be read (over 2000 characters after the #).";
+    notice += kStart;
     return read;
   }
   std::vector<std::string_view> pairs;
@@ -289,66 +297,70 @@ LinkRead ReadLinkFragment(const Form1& form, std::string_view fragment) {
     start = end + 1;
   }
   if (pairs.empty() || pairs.front().substr(0, 2) != "v=") {
-    read.notice = std::string(
-                      "The link does not say which version of Tarvelo wrote it, so it "
-                      "cannot be read.") +
-                  kStart;
+    notice = "The link does not say which version of Tarvelo wrote it, so it cannot be read.";
+    notice += kStart;
     return read;
   }
-  if (pairs.front() != "v=" + std::to_string(kLinkVersion)) {
-    read.notice =
-        std::string("The link was written by another version of Tarvelo and cannot be read.") +
-        kStart;
+  if (pairs.front() != "v=1") {
+    notice = "The link was written by another version of Tarvelo and cannot be read.";
+    notice += kStart;
     return read;
   }
 
-  const auto keyOf = [](std::string_view pair) {
-    const std::string_view name = pair.substr(0, pair.find('='));
-    const auto found =
-        std::find_if(kKeys.begin(), kKeys.end(), [&](const Key& k) { return name == k.name; });
-    return found == kKeys.end() ? nullptr : &*found;
-  };
+  // The key of each pair; nullptr for one not known or without "=".
+  std::vector<const Key*> keys(pairs.size(), nullptr);
   std::array<int, kKeys.size()> count{};
   for (std::size_t i = 1; i < pairs.size(); ++i) {
-    if (const Key* key = keyOf(pairs[i]); key && pairs[i].find('=') != std::string_view::npos) {
-      ++count[static_cast<std::size_t>(key - kKeys.data())];
+    const std::size_t eq = pairs[i].find('=');
+    if (eq == std::string_view::npos) continue;
+    for (const Key& key : kKeys) {
+      if (pairs[i].substr(0, eq) == key.name) keys[i] = &key;
     }
+    if (keys[i]) ++count[static_cast<std::size_t>(keys[i] - kKeys.data())];
   }
 
-  std::vector<std::string> left;
+  std::string list;
+  const auto leave = [&](const char* name, const char* why) {
+    if (!list.empty()) list += "; ";
+    list += name;
+    if (why == nullptr) return;
+    list += " (";
+    list += why;
+    list += ')';
+  };
   int unknown = 0;
   std::array<bool, kKeys.size()> told{};
   for (std::size_t i = 1; i < pairs.size(); ++i) {
-    const std::string_view pair = pairs[i];
-    const std::size_t eq = pair.find('=');
-    const Key* key = keyOf(pair);
-    if (!key || eq == std::string_view::npos) {
+    const Key* key = keys[i];
+    if (!key) {
       ++unknown;
       continue;
     }
     const auto k = static_cast<std::size_t>(key - kKeys.data());
+    const char* name =
+        key->kind == KeyKind::kColour ? "Line colour" : form[key->id].accessibleName.c_str();
     if (count[k] > 1) {
-      if (!told[k]) left.push_back(NameOf(form, *key) + " (given twice)");
+      if (!told[k]) leave(name, "given twice");
       told[k] = true;
-      continue;
+    } else if (const Why why =
+                   ReadPair(form, *key, pairs[i].substr(pairs[i].find('=') + 1), read.state)) {
+      leave(name, why);
+    } else {
+      read.any = true;
     }
-    if (const Why why = ReadPair(form, *key, pair.substr(eq + 1), read.state)) {
-      left.push_back(NameOf(form, *key) + " (" + why + ")");
-      continue;
-    }
-    read.any = true;
   }
-  if (unknown == 1) left.emplace_back("a part that Tarvelo does not know");
-  if (unknown > 1) left.push_back(std::to_string(unknown) + " parts that Tarvelo does not know");
-  if (left.empty()) return read;
-  std::string list;
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    if (i > 0) list += "; ";
-    list += left[i];
+  if (unknown == 1) leave("a part that Tarvelo does not know", nullptr);
+  if (unknown > 1) {
+    leave("", nullptr);
+    AppendNumber(list, static_cast<std::uint64_t>(unknown));
+    list += " parts that Tarvelo does not know";
   }
-  read.notice = read.any ? "Some of the link could not be read and was left out: " + list +
-                               ". The rest is as the link says."
-                         : "The link could not be read: " + list + "." + kStart;
+  if (list.empty()) return read;
+  notice = read.any ? "Some of the link could not be read and was left out: "
+                    : "The link could not be read: ";
+  notice += list;
+  notice += '.';
+  notice += read.any ? " The rest is as the link says." : kStart;
   return read;
 }
 
@@ -359,13 +371,17 @@ std::string OpenLink(Form1& form, std::string_view fragment) {
 }
 
 std::string ValuesText(const Form1& form) {
-  const auto text = [&form](Id id) { return std::string_view(form[id].text); };
-  std::string out =
-      Shown(text(ABC_TXT(0))) + "x" + Term(text(ABC_TXT(1)), "y") + Term(text(ABC_TXT(2)), "z");
-  std::string d = Term(text(kD_TXT), "");
-  out += d + " = 0\n";
-  out += "alpha " + Shown(text(ABG_TXT(0))) + ", beta " + Shown(text(ABG_TXT(1))) + ", gamma " +
-         Shown(text(ABG_TXT(2)));
+  std::string out;
+  AppendShown(out, form[ABC_TXT(0)].text);
+  out += 'x';
+  AppendTerm(out, form[ABC_TXT(1)].text, 'y');
+  AppendTerm(out, form[ABC_TXT(2)].text, 'z');
+  AppendTerm(out, form[kD_TXT].text, 0);
+  out += " = 0\n";
+  for (int i = 0; i < 3; ++i) {
+    out += i == 0 ? "alpha " : i == 1 ? ", beta " : ", gamma ";
+    AppendShown(out, form[ABG_TXT(i)].text);
+  }
   return out;
 }
 
@@ -374,45 +390,59 @@ PictureSvg PictureAsSvg(const PixelBuffer& picture) {
   const LineTrail& trail = picture.Trail();
   out.lines = trail.Size();
   out.forgotten = trail.Forgotten();
-  const int w = picture.LogicalWidth();
-  const int h = picture.LogicalHeight();
   std::string& s = out.svg;
   s.reserve(400 + out.lines * 24);
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-       std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
-       "\">\n";
-  s += "<title>Tarvelo: the axes and the plane's cross-point triangles</title>\n";
-  s += "<!-- " + std::to_string(out.lines) +
-       " lines, one pixel wide, in the order they were drawn since the picture was last "
+  // The square picture's side, as it stands in the file (width, height, the viewBox's).
+  const auto side = [&s, &picture](const char* before) {
+    s += before;
+    AppendNumber(s, static_cast<std::uint64_t>(picture.LogicalWidth()));
+  };
+  side(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+  side("\" height=\"");
+  side("\" viewBox=\"0 0 ");
+  side(" ");
+  s += "\">\n<title>Tarvelo: the axes and the plane's cross-point triangles</title>\n<!-- ";
+  AppendNumber(s, out.lines);
+  s += " lines, one pixel wide, in the order they were drawn since the picture was last "
        "cleared. -->\n";
   if (out.forgotten > 0) {
-    s += "<!-- The picture had more lines than Tarvelo keeps: its earliest " +
-         std::to_string(out.forgotten) + " lines are not in this file. -->\n";
+    s += "<!-- The picture had more lines than Tarvelo keeps: its earliest ";
+    AppendNumber(s, out.forgotten);
+    s += " lines are not in this file. -->\n";
   }
-  s += "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" +
-       HexColour(picture.Background()) + "\"/>\n";
-  s += "<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"square\" "
+  side("<rect width=\"");
+  side("\" height=\"");
+  s += "\" fill=\"#";
+  AppendColour(s, picture.Background());
+  s += "\"/>\n<g fill=\"none\" stroke-width=\"1\" stroke-linecap=\"square\" "
        "shape-rendering=\"crispEdges\">\n";
-  // A twip's pixel at one logical pixel a pixel, its centre written as n.5.
-  const auto centre = [](float twips) {
+  // The centre of a twip's pixel at 15 twips a pixel, written as n.5.
+  const auto centre = [&s](char before, float twips) {
+    s += before;
     const double pixel = std::floor(static_cast<double>(twips) / 15.0);
-    const auto n = static_cast<long long>(std::clamp(pixel, -1e9, 1e9));
-    return n < 0 ? "-" + std::to_string(-n - 1) + ".5" : std::to_string(n) + ".5";
+    const auto n = static_cast<std::int64_t>(std::clamp(pixel, -1e9, 1e9));
+    if (n < 0) s += '-';
+    AppendNumber(s, static_cast<std::uint64_t>(n < 0 ? -n - 1 : n));
+    s += ".5";
   };
   bool open = false;
   std::uint32_t colour = 0;
   trail.ForEach([&](const LineTrail::Line& line) {
     if (!open || line.colour != colour) {
-      if (open) s += "\"/>\n";
-      s += "<path stroke=\"" + HexColour(line.colour) + "\" d=\"";
+      s += open ? "\"/>\n<path stroke=\"#" : "<path stroke=\"#";
+      AppendColour(s, line.colour);
+      s += "\" d=\"";
       colour = line.colour;
       open = true;
     } else {
       s += ' ';
     }
-    s += 'M' + centre(line.x1) + ' ' + centre(line.y1) + 'L' + centre(line.x2) + ' ' +
-         centre(line.y2);
+    centre('M', line.x1);
+    centre(' ', line.y1);
+    centre('L', line.x2);
+    centre(' ', line.y2);
   });
   if (open) s += "\"/>\n";
   s += "</g>\n</svg>\n";

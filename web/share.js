@@ -34,7 +34,7 @@ function shareText(what) {
 let noticeTimer = 0;
 
 // Shows a short text in the notice, as text; `lasting`: it stays until closed or replaced.
-export function tell(words, lasting = true) {
+function tell(words, lasting = true) {
   const notice = document.getElementById('notice');
   const text = document.getElementById('notice-text');
   clearTimeout(noticeTimer);

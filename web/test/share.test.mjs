@@ -35,11 +35,16 @@ function notice(face) {
   return face.page.$eval('#notice-text', (p) => p.textContent);
 }
 
-// The address's fragment once it has caught up with the last act.
-async function settledHash(face, previous) {
-  await face.page.waitForFunction((before) => location.hash.length > 1 && location.hash !== before,
-    { timeout: 5000 }, previous ?? '');
-  return face.page.evaluate(() => location.hash);
+// The address's fragment once it has caught up with the last act: the same for a while.
+async function settledHash(face) {
+  let last = null;
+  for (let same = 0; same < 8;) {
+    await new Promise((done) => setTimeout(done, 100));
+    const hash = await face.page.evaluate(() => location.hash);
+    same = hash === last && hash.length > 1 ? same + 1 : 0;
+    last = hash;
+  }
+  return last;
 }
 
 // Records what the page downloads (an <a download> with a blob address): name and bytes.
@@ -79,6 +84,17 @@ async function allowClipboard(face, url) {
 
 function readClipboardText(face) {
   return face.page.evaluate(() => navigator.clipboard.readText());
+}
+
+// The Menu key; puppeteer's Firefox (WebDriver BiDi) has no such key: there Shift+F10.
+async function menuKey(face) {
+  if (face.browserName === 'firefox') {
+    await face.page.keyboard.down('Shift');
+    await face.page.keyboard.press('F10');
+    await face.page.keyboard.up('Shift');
+  } else {
+    await face.page.keyboard.press('ContextMenu');
+  }
 }
 
 async function openMenuByMouse(face) {
@@ -276,7 +292,7 @@ inEachBrowser('taking the plane along', (context) => {
       assert.equal(await face.page.$eval('#picture-menu', (menu) => menu.hidden), true);
       assert.equal(await face.focused(), 'Picture1');
 
-      await face.page.keyboard.press('ContextMenu');
+      await menuKey(face);
       await face.page.waitForSelector('#picture-menu:not([hidden])');
       await face.page.keyboard.press('ArrowUp');
       await face.page.keyboard.press('ArrowUp');
@@ -286,7 +302,7 @@ inEachBrowser('taking the plane along', (context) => {
       await face.page.waitForFunction(() => /copied/.test(document.getElementById('notice-text').textContent));
       assert.equal(await readClipboardText(face), '1x + 1y + 1z + 1 = 0\nalpha -1, beta -1, gamma -1');
       // Tab closes it too, the focus back on the picture; the form's order is as before.
-      await face.page.keyboard.press('ContextMenu');
+      await menuKey(face);
       await face.page.waitForSelector('#picture-menu:not([hidden])');
       await face.page.keyboard.press('Tab');
       assert.equal(await face.page.$eval('#picture-menu', (menu) => menu.hidden), true);
@@ -438,12 +454,17 @@ inEachBrowser('taking the plane along', (context) => {
       assert.equal(await notice(face), 'The picture was copied.');
       const png = await face.page.evaluate(async () => {
         const [item] = await navigator.clipboard.read();
+        if (!item) return null;
         const blob = await item.getType('image/png');
         return Array.from(new Uint8Array(await blob.arrayBuffer()));
       });
-      const image = readPng(Buffer.from(png));
-      assert.equal(image.width, 467);
-      assert.deepEqual(image.pixel(0, 0), [64, 64, 64]);
+      // Headless Firefox's own clipboard keeps text alone: the picture is read back in Chromium.
+      if (face.browserName === 'chromium' || png) {
+        const image = readPng(Buffer.from(png));
+        assert.equal(image.width, 467);
+        assert.deepEqual(image.pixel(0, 0), [64, 64, 64]);
+        assert.deepEqual(image.pixel(233, 100), [255, 255, 255]);  // the z axis
+      }
 
       // Refused: said in plain words, the picture and the form as they were.
       await face.page.evaluate(() => {
