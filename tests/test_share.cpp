@@ -251,7 +251,7 @@ void ShareTest::longTextsKeepTheLinkShort() {
   }
   f.UserTypes(form::kMaxArea_TXT, "0." + std::string(5000, '7'));
   const std::string fragment = form::LinkFragment(f);
-  QVERIFY2(fragment.size() < 1500, std::to_string(fragment.size()).c_str());
+  QVERIFY2(fragment.size() < 1200, std::to_string(fragment.size()).c_str());
   Form1 opened;
   QCOMPARE(Q(form::OpenLink(opened, fragment)), QString());
   const QString cut = Q(opened[form::ABC_TXT(0)].text);

@@ -141,7 +141,7 @@ function download(blob, name) {
   a.href = url;
   a.download = name;
   a.hidden = true;
-  document.body.append(a);
+  document.getElementById('stage').append(a);
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 60000);
@@ -232,7 +232,7 @@ function buildMenu() {
     menu.append(item);
   }
   menu.addEventListener('contextmenu', (event) => event.preventDefault());
-  document.body.append(menu);
+  document.getElementById('stage').append(menu);  // in the page's main landmark
 }
 
 // Opens the menu at a point of the window (CSS pixels); `finger`: a long press opened it. In
