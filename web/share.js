@@ -15,7 +15,7 @@ const Share = { fragment: 0, values: 1, svg: 2, pngName: 3, svgName: 4, svgForgo
 // The menu's actions, as the core numbers them.
 const Action = { copyPicture: 0, savePng: 1, saveSvg: 2, copyValues: 3, copyLink: 4 };
 
-const WRITE_AFTER_MS = 300;   // the address is written at most this often while the user works
+const WRITE_AFTER_MS = 300;   // while the user works, the address is written at most this often
 const LONG_PRESS_MS = 550;    // a finger held this long on the picture opens its menu
 const LONG_PRESS_SLOP = 10;   // CSS pixels a held finger may wander
 const THANKS_MS = 5000;       // how long a notice that something worked stays
@@ -60,6 +60,7 @@ function closeNotice() {
 let written = '';         // the fragment the address holds, as this page last wrote or read it
 let startFragment = '';   // the form's own start, which an address without a fragment stands for
 let writeTimer = 0;
+let lastWrite = -Infinity;  // when the address was last written
 
 function clearedAddress() {
   return location.pathname + location.search;
@@ -91,10 +92,14 @@ export function openLink() {
   tell(notice);
 }
 
-// After every act of the user: the address follows, a moment later (one history entry stays
-// one: the address is replaced, never pushed).
+// After every act of the user: the address follows at once, then at most every
+// WRITE_AFTER_MS while the acts go on (a drag), so that a reload right after an act keeps it.
+// The address is replaced, never pushed: no history entry a step.
 export function linkChanged() {
-  if (!writeTimer) writeTimer = setTimeout(writeLink, WRITE_AFTER_MS);
+  if (writeTimer) return;
+  const wait = lastWrite + WRITE_AFTER_MS - performance.now();
+  if (wait <= 0) writeLink();
+  else writeTimer = setTimeout(writeLink, wait);
 }
 
 function writeLink() {
@@ -105,6 +110,7 @@ function writeLink() {
   // Untouched, the address stays as the user opened it.
   if (!written && fragment === startFragment) return;
   written = fragment;
+  lastWrite = performance.now();
   history.replaceState(history.state, '', `#${fragment}`);
 }
 

@@ -101,7 +101,9 @@ function end() {
   if (ownWindow()) window.close();
   const page = document.getElementById('ended');
   page.hidden = false;
-  document.getElementById('ended-again').addEventListener('click', () => location.reload(), { once: true });
+  // Started again afresh, as on the desktop: the address without the plane it names.
+  document.getElementById('ended-again').addEventListener('click',
+    () => location.replace(location.pathname + location.search), { once: true });
   document.getElementById('ended-text').focus();
 }
 
