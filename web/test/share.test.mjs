@@ -1,9 +1,12 @@
 // Taking the plane along: the address names the plane (kept as the user works, opened in a
 // fresh browser, kept by a reload), damaged links with their notice, and the picture's menu by
 // mouse, finger and key: the PNG against the canvas's pixels, the SVG drawn back by the browser
-// against the picture's lit pixels, the values and the link read back from the clipboard.
+// and by resvg against the picture's lit pixels, the values and the link read back from the
+// clipboard.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+
+import { Resvg } from '@resvg/resvg-js';
 
 import { DARK_GREY, byName, inEachBrowser, readPng } from './face.mjs';
 
@@ -112,6 +115,37 @@ async function chooseByMouse(face, text) {
   const items = await face.page.$$('#picture-menu [role=menuitem]');
   const texts = await menuTexts(face);
   await items[texts.indexOf(text)].click();
+}
+
+// An SVG drawn at the picture's size (`drawn`, "r,g,b" a pixel, 467 x 467) against the
+// picture's pixels: every lit pixel of either is lit in the other at most a pixel away (a
+// renderer may light a slanted line's pixel on the other side of a tie, or two in a column),
+// the same colours show, and nearly every lit pixel of the picture has its colour there.
+function assertDrawsThePicture(drawn, picture, what) {
+  const side = 467;
+  const isLit = (image, x, y) => x >= 0 && y >= 0 && x < side && y < side && image[y * side + x] !== DARK_GREY;
+  const near = (image, x, y) => {
+    for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) if (isLit(image, x + dx, y + dy)) return true;
+    return false;
+  };
+  let lit = 0;
+  let same = 0;
+  const far = [];
+  for (let y = 0; y < side; y++) {
+    for (let x = 0; x < side; x++) {
+      const i = y * side + x;
+      if (isLit(picture, x, y)) {
+        lit++;
+        if (drawn[i] === picture[i]) same++;
+        if (!near(drawn, x, y)) far.push(`picture ${x},${y}`);
+      }
+      if (isLit(drawn, x, y) && !near(picture, x, y)) far.push(`drawing ${x},${y}`);
+    }
+  }
+  assert.ok(lit > 1000, `${what}: ${lit} lit`);
+  assert.deepEqual(far, [], what);
+  assert.deepEqual(new Set(drawn), new Set(picture), what);
+  assert.ok(same / lit > 0.9, `${what}: ${same} of ${lit} the same`);
 }
 
 // The plane of the round trip: typed, converted, moved by sliders, an "Exp 1/t", a colour and
@@ -410,32 +444,14 @@ inEachBrowser('taking the plane along', (context) => {
         return out;
       }, svg);
       await page.close();
-      // Every lit pixel of either is lit in the other at most a pixel away (a renderer may light
-      // a slanted line's pixel on the other side of a tie, or two in a column), the same
-      // colours show, and nearly every lit pixel of the picture has its colour in the drawing.
-      const isLit = (image, x, y) => x >= 0 && y >= 0 && x < 467 && y < 467 && image[y * 467 + x] !== DARK_GREY;
-      const near = (image, x, y) => {
-        for (let dy = -1; dy <= 1; dy++) for (let dx = -1; dx <= 1; dx++) if (isLit(image, x + dx, y + dy)) return true;
-        return false;
-      };
-      let lit = 0;
-      let same = 0;
-      const far = [];
-      for (let y = 0; y < 467; y++) {
-        for (let x = 0; x < 467; x++) {
-          const i = y * 467 + x;
-          if (isLit(picture, x, y)) {
-            lit++;
-            if (drawn[i] === picture[i]) same++;
-            if (!near(drawn, x, y)) far.push(`picture ${x},${y}`);
-          }
-          if (isLit(drawn, x, y) && !near(picture, x, y)) far.push(`drawing ${x},${y}`);
-        }
-      }
-      assert.ok(lit > 1000, `${lit} lit`);
-      assert.deepEqual(far, []);
-      assert.deepEqual(new Set(drawn), new Set(picture));
-      assert.ok(same / lit > 0.9, `${same} of ${lit} the same`);
+      assertDrawsThePicture(drawn, picture, 'drawn by the browser');
+      // And by a library of its own, resvg.
+      const image = new Resvg(svg, { fitTo: { mode: 'original' } }).render();
+      assert.equal(image.width, 467);
+      const pixels = image.pixels;  // a copy each time it is read
+      const rendered = [];
+      for (let i = 0; i < pixels.length; i += 4) rendered.push(`${pixels[i]},${pixels[i + 1]},${pixels[i + 2]}`);
+      assertDrawsThePicture(rendered, picture, 'drawn by resvg');
     } finally {
       await face.close();
     }
