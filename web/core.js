@@ -17,6 +17,10 @@ export const Txt = {}; // the selectors of text(): name, caption, text, ..., mes
 export const Changed = {};
 // The form's type in points: default (where a control sets none), smallest, step.
 export const Type = {};
+// The selectors of the texts that take the plane along (share.js): shareText()'s and those of
+// a picture menu item.
+export const Share = {};
+export const MenuText = {};
 
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
@@ -36,6 +40,8 @@ export async function startCore(compiled, devicePixelRatio) {
   Object.assign(Txt, d.texts);
   Object.assign(Changed, d.changed);
   Object.assign(Type, d.type);
+  Object.assign(Share, d.share);
+  Object.assign(MenuText, d.menu);
   return core.tv_start(devicePixelRatio);
 }
 

@@ -20,6 +20,7 @@
 #include "form/face_rules.h"
 #include "form/form1.h"
 #include "view/twips.h"
+#include "web/page_form.h"
 
 namespace {
 
@@ -155,6 +156,14 @@ constexpr const char* kFunctions[] = {
     "tv_device_pixel_ratio",
     "tv_set_device_pixel_ratio",
     "tv_take_frame",
+    // share_api.cpp: the link, the values, the SVG and the picture's menu
+    "tv_share_text",
+    "tv_share_length",
+    "tv_svg_forgotten",
+    "tv_link_input",
+    "tv_open_link",
+    "tv_menu_count",
+    "tv_menu_text",
 };
 
 std::string Quoted(std::string_view name) {
@@ -185,6 +194,7 @@ std::string Object(const Table& table, Value value) {
 //   changed        the change bits of tv_take_changes, tv_take_changed and tv_take_everything
 //   formRole       the role of the form itself
 //   twipsPerPixel  twips to a CSS pixel
+//   share, menu    the selectors of tv_share_text and tv_menu_text by name (share_api.cpp)
 //   type           the form's type in points: "default" (where a control sets none),
 //                  "smallest" (a text made to fit is never set smaller), "step"
 std::string Describe() {
@@ -202,7 +212,7 @@ std::string Describe() {
   const auto named = [](const auto& entry) { return static_cast<double>(entry.value); };
   return "{\"functions\":" + functions + ",\"numbers\":" + numbers + ",\"texts\":" + texts +
          ",\"kinds\":" + Object(kKinds, named) + ",\"roles\":" + Object(kRoles, named) +
-         ",\"changed\":" + Object(kChanges, named) +
+         ",\"changed\":" + Object(kChanges, named) + "," + ShareDescription() +
          ",\"formRole\":" + Number(static_cast<double>(kFormRole)) +
          ",\"twipsPerPixel\":" + Number(tarvelo::kTwipsPerPixel) +
          ",\"type\":{\"default\":" + Number(kDefaultPoints) +
@@ -210,6 +220,10 @@ std::string Describe() {
 }
 
 }  // namespace
+
+tarvelo::form::Form1& PageForm() {
+  return *form;
+}
 
 extern "C" {
 

@@ -1,5 +1,5 @@
 // An accessibility check with axe-core: no violation, at start, after a drawing, with the
-// message open and on a narrow window.
+// message open, with a link's notice and the picture's menu, and on a narrow window.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
@@ -46,6 +46,22 @@ inEachBrowser('accessibility', (context) => {
       await face.type('ABC_TXT(0)', '0');
       await face.alt('E');
       assert.equal(await face.messageOpen(), true);
+      assert.deepEqual(await violations(face), []);
+    } finally {
+      await face.close();
+    }
+  });
+
+  test("axe finds no violation with a link's notice and the picture's menu open", async () => {
+    const face = await context.open({ url: `${context.url}#v=1&a=2&as=999&zz=1` });
+    try {
+      assert.match(await face.page.$eval('#notice-text', (p) => p.textContent), /left out/);
+      assert.deepEqual(await violations(face), []);
+      await face.page.focus('[data-name="Picture1"] canvas');
+      await face.page.keyboard.down('Shift');
+      await face.page.keyboard.press('F10');
+      await face.page.keyboard.up('Shift');
+      await face.page.waitForSelector('#picture-menu:not([hidden])');
       assert.deepEqual(await violations(face), []);
     } finally {
       await face.close();

@@ -233,10 +233,12 @@ for (const name of browserNames) {
           await offline.page.evaluate(async (icon) => (await fetch(icon)).status, icons[0]),
           200,
         );
-        // Once more, by reloading the offline page, and by the address of index.html itself.
+        // Once more, by reloading the offline page (which keeps the plane its address names),
+        // and by the address of index.html itself.
+        await offline.page.waitForFunction(() => location.hash.includes('&be=-0.5&'));
         await offline.page.reload();
         await ready(offline);
-        assert.deepEqual(await offline.crossPoints(), ['-1', '-1', '-1']);
+        assert.deepEqual(await offline.crossPoints(), ['-1', '-0.5', '-0.25']);
         await offline.page.goto(`${url}index.html`);
         await ready(offline);
         await convertsAsItShould(offline);

@@ -18,7 +18,8 @@ inEachBrowser('scale and colour', (context) => {
     const face = await context.open();
     try {
       for (const { act, position, scale } of scaleCases) {
-        await face.page.reload();
+        // A fresh start: the address without the plane it names (a reload keeps that).
+        await face.page.goto(context.url);
         await face.page.waitForSelector('html[data-ready]');
         // Cross points typed beforehand are replaced by those of the equation.
         await face.type('ABG_TXT(0)', '7');
@@ -97,7 +98,8 @@ inEachBrowser('scale and colour', (context) => {
     try {
       for (const { keys, shown, selected, scale } of putBackCases) {
         const what = keys.join(' ');
-        await face.page.reload();
+        // A fresh start: the address without the plane it names (a reload keeps that).
+        await face.page.goto(context.url);
         await face.page.waitForSelector('html[data-ready]');
         await face.page.click(byName('MaxArea_TXT'));
         for (const key of keys) {

@@ -77,7 +77,8 @@ inEachBrowser('value sliders', (context) => {
     const face = await context.open();
     try {
       for (const { key, position, d, cross } of keyCases) {
-        await face.page.reload();
+        // A fresh start: the address without the plane it names (a reload keeps that).
+        await face.page.goto(context.url);
         await face.page.waitForSelector('html[data-ready]');
         await face.key('D_HSB', key);
         assert.equal(await face.value('D_HSB'), position, key);
