@@ -425,6 +425,34 @@ void Form1::UserCloses() {
   unloaded_ = true;
 }
 
+void Form1::Restore(const FormState& state) {
+  if (Busy()) return;
+  ScBAR_rock = true;
+  bool colour = false;
+  for (int id = 0; id < kControlCount; ++id) {
+    const std::optional<std::int16_t>& value = state.value[id];
+    const Control& c = controls_[id];
+    if (!value || (!IsScrollBar(c.kind) && c.kind != Kind::kCheckBox)) continue;
+    SetValue(Id(id), *value);  // clamped; a scroll bar's change finds the lock
+    if (id >= kColor_HSB0 && id < kColor_HSB0 + 3) colour = true;
+  }
+  ScBAR_rock = false;
+  if (colour) RaiseChange(kColor_HSB0);  // the colour is the bars', even where none moved
+  // The scale field last: its change reads the scale that the redraw draws at.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int id = 0; id < kControlCount; ++id) {
+      const std::optional<std::string>& text = state.text[id];
+      if (!text || controls_[id].kind != Kind::kTextBox || (id == kMaxArea_TXT) != (pass == 1)) {
+        continue;
+      }
+      SetText(Id(id), *text);
+    }
+  }
+  Draw_Plane();
+  Traced("Restore");
+  SayPositions();
+}
+
 void Form1::MessageClosed() {
   if (message_.empty()) return;
   message_.clear();

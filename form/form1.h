@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,16 @@ namespace tarvelo::form {
 inline constexpr char kProgramName[] = "Tarvelo";
 
 class Form1;
+
+// A state of the form to restore, as a link carries it (form/share.h): for each control what
+// is given of it; what is not given keeps its value. Colour bars' positions given make the
+// line colour theirs, also where the bars stand at those positions already (the start's
+// yellow stands with the bars at 255).
+struct FormState {
+  std::array<std::optional<std::string>, kControlCount> text;    // text boxes' texts
+  std::array<std::optional<std::int16_t>, kControlCount> value;  // scroll bars' positions,
+                                                                 // check boxes' 0 or 1
+};
 
 // Told after every handler has run, with the handler's name ("ABC_HSB_Change(1)",
 // "MaxArea_TXT_Change", "ABCDtoABG_BTN_Click") and the form as the handler left it, nested
@@ -70,6 +81,16 @@ class Form1 {
   void UserClicks(Id button);
   bool UserPressesAccessKey(char letter);  // Alt with a letter; true if a button took it
   void UserCloses();                       // the window's frame closed it
+
+  // Restores a state, such as a link's, then draws the restored plane once (the axes and the
+  // triangle of the cross-point boxes' texts over what the picture holds), as Draw_Plane does
+  // after a recompute; nothing is recomputed, so every text stays as given. The positions and
+  // boxes are set first with the lock ScBAR_rock held, so the sliders' change handlers write
+  // no text and recompute nothing; then the texts, whose change events run as after an edit
+  // (the scale field's reads the scale, and puts back 1 for a scale it refuses, as when
+  // typed). A value outside its control's range is clamped. Does nothing while a message is
+  // up or once the window is unloaded.
+  void Restore(const FormState& state);
 
   // The message the face is to show now, modal, with one OK button; empty when none.
   std::string_view Message() const { return message_; }

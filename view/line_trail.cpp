@@ -83,10 +83,12 @@ void LineTrail::Clear() {
   lines_ = {};
   slots_ = {};
   gone_ = 0;
+  forgotten_ = 0;
 }
 
 void LineTrail::Compact() {
   std::size_t forget = Size() > kMaxLines ? Size() - kMaxLines * 3 / 4 : 0;
+  forgotten_ += forget;
   std::size_t kept = 0;
   for (const Line& line : lines_) {
     if (line.colour == kGone) continue;

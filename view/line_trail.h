@@ -56,6 +56,9 @@ class LineTrail {
     }
   }
   std::size_t Size() const { return lines_.size() - gone_; }
+  // How many distinct lines were forgotten past kMaxLines since the last Clear: the earliest
+  // lines of the picture that ForEach no longer gives.
+  std::uint64_t Forgotten() const { return forgotten_; }
   // The bytes that the kept lines and their index take.
   std::size_t Bytes() const {
     return lines_.capacity() * sizeof(Line) + slots_.capacity() * sizeof(std::uint64_t);
@@ -73,8 +76,9 @@ class LineTrail {
   // Drops the lines drawn over since, and the earliest ones past the bound; rebuilds the index.
   void Compact();
 
-  std::vector<Line> lines_;  // in drawing order; a dropped one has colour kGone
-  std::size_t gone_ = 0;     // how many of lines_ are dropped
+  std::vector<Line> lines_;      // in drawing order; a dropped one has colour kGone
+  std::size_t gone_ = 0;         // how many of lines_ are dropped
+  std::uint64_t forgotten_ = 0;  // lines forgotten past the bound since the last Clear
   // Open addressing: 0 for an empty slot, else the high half of the line's hash (so that a
   // search reads a line only when that matches) over 1 + its index into lines_.
   std::vector<std::uint64_t> slots_;
