@@ -1,6 +1,7 @@
 // The picture's context menu in the window: opened by mouse, keyboard and finger, its items,
 // the picture copied and saved as PNG and SVG, the values copied, and saves that fail.
 
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +23,6 @@
 #include <QXmlStreamReader>
 #include <functional>
 #include <random>
-#include <unistd.h>
 
 #include "tests/form1_fixture.h"
 #include "view/line_trail.h"
@@ -38,10 +38,9 @@ using namespace tarvelo::testing;
 namespace {
 
 // The items as the window shows them, in their order.
-const QStringList kItems = {QStringLiteral("Copy Picture"),
-                            QString::fromUtf8("Save Picture as PNG\u2026"),
-                            QString::fromUtf8("Save Picture as SVG\u2026"),
-                            QStringLiteral("Copy Values")};
+const QStringList kItems = {
+    QStringLiteral("Copy Picture"), QString::fromUtf8("Save Picture as PNG\u2026"),
+    QString::fromUtf8("Save Picture as SVG\u2026"), QStringLiteral("Copy Values")};
 
 PictureBox* PictureOf(const Window& w) {
   return w.Get<PictureBox>("Picture1");
@@ -72,15 +71,23 @@ QAction* Item(const QMenu* menu, const QString& text) {
   qFatal("no item %s", qPrintable(text));
 }
 
-// Draws a few triangles in two colours: the picture then has lines of three colours.
+// Draws the axes and four triangles in three colours.
 void DrawSome(const Window& w) {
-  w.Click("ABCDtoABG_BTN");
-  auto* bar = w.Get<QScrollBar>("ABG_HSB(0)");
-  bar->setValue(bar->value() + 3);
-  w.Get<QScrollBar>("color_HSB(0)")->setValue(40);  // cyan-ish from here on
-  auto* b = w.Get<QScrollBar>("ABC_HSB(1)");
-  b->setValue(b->value() + 2);
-  b->setValue(b->value() + 5);
+  const char* corners[][3] = {{"0.5", "0.6", "0.7"},
+                              {"-0.4", "0.8", "0.3"},
+                              {"0.9", "-0.5", "-0.6"},
+                              {"0.2", "0.3", "-0.8"}};
+  int k = 0;
+  for (const auto& triangle : corners) {
+    for (int i = 0; i < 3; ++i) {
+      w.Get<QLineEdit>(QStringLiteral("ABG_TXT(%1)").arg(i))
+          ->setText(QString::fromLatin1(triangle[i]));
+    }
+    if (k == 1) w.Get<QScrollBar>("color_HSB(0)")->setValue(40);
+    if (k == 3) w.Get<QScrollBar>("color_HSB(2)")->setValue(200);
+    w.Click("ABGtoABCD_BTN");
+    ++k;
+  }
 }
 
 // The picture's device pixels equal the image's, one for one.
@@ -116,11 +123,11 @@ struct SvgLine {
 
 // The <line> and <path> elements of an SVG, each path's sub-paths one line each (M x y L x y,
 // absolute or relative, H and V too), in the file's order; the background rectangle's colour.
-bool ReadSvg(const QByteArray& svg, std::vector<SvgLine>* lines, QColor* background,
-             QSize* size, QString* why) {
+bool ReadSvg(const QByteArray& svg, std::vector<SvgLine>* lines, QColor* background, QSize* size,
+             QString* why) {
   QXmlStreamReader xml(svg);
   while (!xml.atEnd()) {
-    if (!xml.readNextStartElement()) continue;
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     const QXmlStreamAttributes a = xml.attributes();
     const auto number = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
     if (xml.name() == QLatin1String("svg")) {
@@ -202,8 +209,8 @@ double Lit(const QColor& pixel, const QColor& background) {
 }
 
 // Every pixel of `image` lit at least `least` has one lit in `other` within one pixel.
-int UnmatchedLit(const QImage& image, const QImage& other, const QColor& background,
-                 double least, double otherLeast) {
+int UnmatchedLit(const QImage& image, const QImage& other, const QColor& background, double least,
+                 double otherLeast) {
   int unmatched = 0;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -223,6 +230,7 @@ int UnmatchedLit(const QImage& image, const QImage& other, const QColor& backgro
 
 // A save dialog that answers with a path of the test's and keeps what it was asked.
 struct FakeDialog {
+  explicit FakeDialog(QString path = {}) : answer(std::move(path)) {}
   QString answer;
   std::vector<SaveRequest> asked;
   QWidget* parent = nullptr;
@@ -281,8 +289,7 @@ void PictureMenuTest::rightClickOpensTheMenu() {
   PictureBox* picture = PictureOf(w);
   const QPoint at(120, 90);
   // Through the window, as the platform delivers a click: the toolkit makes the menu event.
-  QTest::mouseClick(w.form->windowHandle(), Qt::RightButton, {},
-                    picture->mapTo(w.form.get(), at));
+  QTest::mouseClick(w.form->windowHandle(), Qt::RightButton, {}, picture->mapTo(w.form.get(), at));
   QTRY_VERIFY(OpenPopup());
   QMenu* menu = OpenPopup();
   QCOMPARE(ItemTexts(menu), kItems);
@@ -359,8 +366,10 @@ void PictureMenuTest::longPressOpensTheMenu() {
   const QPoint at(200, 150);
   QTest::touchEvent(picture, screen).press(0, at);
   if (finger == QStringLiteral("tap")) QTest::touchEvent(picture, screen).release(0, at);
-  if (finger == QStringLiteral("move")) QTest::touchEvent(picture, screen).move(0, at + QPoint(60, 0));
-  if (finger == QStringLiteral("two")) QTest::touchEvent(picture, screen).stationary(0).press(1, at + QPoint(80, 80));
+  if (finger == QStringLiteral("move"))
+    QTest::touchEvent(picture, screen).move(0, at + QPoint(60, 0));
+  if (finger == QStringLiteral("two"))
+    QTest::touchEvent(picture, screen).stationary(0).press(1, at + QPoint(80, 80));
   const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
   if (opens) {
     QTRY_VERIFY_WITH_TIMEOUT(OpenPopup(), hold + 5000);
@@ -372,7 +381,7 @@ void PictureMenuTest::longPressOpensTheMenu() {
     QTest::qWait(hold + 300);
     QVERIFY(!OpenPopup());
   }
-  QTest::touchEvent(picture, screen).release(0, at);
+  if (finger != QStringLiteral("tap")) QTest::touchEvent(picture, screen).release(0, at);
 }
 
 void PictureMenuTest::tabOrderKeepsThePictureAndAddsNothing() {
@@ -448,7 +457,7 @@ void PictureMenuTest::savePngIsThePicturesPixels() {
   w.ShowActive();
   DrawSome(w);
   QTemporaryDir folder;
-  FakeDialog dialog{folder.filePath(QStringLiteral("plane.png"))};
+  FakeDialog dialog(folder.filePath(QStringLiteral("plane.png")));
   MenuOf(w)->SetSaveDialog(dialog.Dialog());
   MenuOf(w)->Open(PictureOf(w)->mapToGlobal(QPoint(10, 10)));
   QTRY_VERIFY(OpenPopup());
@@ -478,7 +487,7 @@ void PictureMenuTest::saveSvgHoldsTheTrail() {
   DrawSome(w);
   const PixelBuffer& picture = PictureOf(w)->Buffer();
   QTemporaryDir folder;
-  FakeDialog dialog{folder.filePath(QStringLiteral("plane.svg"))};
+  FakeDialog dialog(folder.filePath(QStringLiteral("plane.svg")));
   MenuOf(w)->SetSaveDialog(dialog.Dialog());
   MenuOf(w)->SaveSvg();
   QCOMPARE(dialog.asked.size(), std::size_t{1});
@@ -516,14 +525,12 @@ void PictureMenuTest::saveSvgHoldsTheTrail() {
   const QImage rendered = RenderSvg(dialog.answer, shown.size());
   QCOMPARE(rendered.size(), shown.size());
   QCOMPARE(rendered.pixelColor(0, 0), background);
-  const int litShown = static_cast<int>(shown.width() * shown.height()) -
-                       [&] {
-                         int dark = 0;
-                         for (int y = 0; y < shown.height(); ++y)
-                           for (int x = 0; x < shown.width(); ++x)
-                             dark += Lit(shown.pixelColor(x, y), background) == 0;
-                         return dark;
-                       }();
+  const int litShown = static_cast<int>(shown.width() * shown.height()) - [&] {
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) dark += Lit(shown.pixelColor(x, y), background) == 0;
+    return dark;
+  }();
   QVERIFY(litShown > 500);
   QCOMPARE(UnmatchedLit(shown, rendered, background, 0.01, 0.15), 0);
   QCOMPARE(UnmatchedLit(rendered, shown, background, 0.5, 0.01), 0);
@@ -542,7 +549,7 @@ void PictureMenuTest::saveSvgOfAForgettingTrailTellsTheUser() {
   }
   QVERIFY(picture->Buffer().Trail().Size() < count);
   QTemporaryDir folder;
-  FakeDialog dialog{folder.filePath(QStringLiteral("plane.svg"))};
+  FakeDialog dialog(folder.filePath(QStringLiteral("plane.svg")));
   MenuOf(w)->SetSaveDialog(dialog.Dialog());
   MenuOf(w)->SaveSvg();
   QVERIFY(QFile::exists(dialog.answer));
@@ -555,10 +562,14 @@ void PictureMenuTest::saveSvgOfAForgettingTrailTellsTheUser() {
 void PictureMenuTest::saveThatCannotBeWrittenSaysSo_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("where");  // the folder, under the temporary one
-  QTest::newRow("png into a folder that does not exist") << "png" << "gone/away";
-  QTest::newRow("svg into a folder that is a file") << "svg" << "a-file";
-  QTest::newRow("png into a folder without write permission") << "png" << "locked";
-  QTest::newRow("svg over a file without write permission") << "svg" << "locked-file";
+  QTest::newRow("png into a folder that does not exist") << "png"
+                                                         << "gone/away";
+  QTest::newRow("svg into a folder that is a file") << "svg"
+                                                    << "a-file";
+  QTest::newRow("png into a folder without write permission") << "png"
+                                                              << "locked";
+  QTest::newRow("svg over a file without write permission") << "svg"
+                                                            << "locked-file";
 }
 
 void PictureMenuTest::saveThatCannotBeWrittenSaysSo() {
@@ -592,7 +603,7 @@ void PictureMenuTest::saveThatCannotBeWrittenSaysSo() {
     file.close();
     QFile::setPermissions(path, QFile::ReadOwner);
   }
-  FakeDialog dialog{path};
+  FakeDialog dialog(path);
   MenuOf(w)->SetSaveDialog(dialog.Dialog());
   if (kind == QStringLiteral("png")) {
     MenuOf(w)->SavePng();

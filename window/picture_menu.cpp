@@ -105,9 +105,12 @@ void PictureMenu::Open(const QPoint& global) {
   menu_->popup(global);
 }
 
+// Where the form scrolls, the top left of the part of the picture in view.
 QPoint PictureMenu::KeyboardPlace() const {
   constexpr int kInside = 4;  // pixels: clear of the focus frame
-  return picture_->mapToGlobal(QPoint(kInside, kInside));
+  const QRect shown = picture_->visibleRegion().boundingRect();
+  const QPoint corner = shown.isEmpty() ? QPoint(0, 0) : shown.topLeft();
+  return picture_->mapToGlobal(corner + QPoint(kInside, kInside));
 }
 
 // The image as other programs take one from the clipboard (the toolkit offers it in the
@@ -153,8 +156,8 @@ QString PictureMenu::AskName(const char* title, const char* name, const char* fi
 bool PictureMenu::Save(const QString& path, const QByteArray& bytes) {
   QString reason;
   if (WriteWhole(path, bytes, &reason)) return true;
-  tell_(QStringLiteral("The picture could not be saved as \u201C%1\u201D: %2. Nothing was "
-                       "written there; a file of that name that was there before is as it was.")
+  tell_(QStringLiteral("The picture could not be saved as \u201C%1\u201D: %2.\n\nNo file was "
+                       "changed: a file of that name that was there before is as it was.")
             .arg(path, reason));
   return false;
 }
