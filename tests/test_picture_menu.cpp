@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPointingDevice>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -261,6 +262,7 @@ class PictureMenuTest : public QObject {
   void keysOpenTheMenuOnTheFocusedPicture_data();
   void keysOpenTheMenuOnTheFocusedPicture();
   void menuKeysElsewhereLeaveThePictureMenuClosed();
+  void keysOpenTheMenuOverThePartInViewOfAScrolledForm();
   void longPressOpensTheMenu_data();
   void longPressOpensTheMenu();
   void tabOrderKeepsThePictureAndAddsNothing();
@@ -345,6 +347,31 @@ void PictureMenuTest::menuKeysElsewhereLeaveThePictureMenuClosed() {
   QMenu* menu = OpenPopup();
   QVERIFY2(!menu || menu->objectName() != QStringLiteral("PictureMenu"),
            "the picture's menu opened on another control");
+}
+
+// Where the window is smaller than the form and the form is scrolled down, the menu opens over
+// the part of the picture in view, not above the window.
+void PictureMenuTest::keysOpenTheMenuOverThePartInViewOfAScrolledForm() {
+  Window w;
+  w.ShowActive();
+  PictureBox* picture = PictureOf(w);
+  picture->setFocus();
+  // Low enough on the screen that the picture's hidden top is on the screen too.
+  w.form->move(200, 400);
+  w.form->resize(400, 260);
+  auto* scroller = w.form->findChild<QScrollArea*>();
+  QTRY_VERIFY(scroller = w.form->findChild<QScrollArea*>());
+  scroller->verticalScrollBar()->setValue(200);
+  QVERIFY(picture->mapTo(scroller->viewport(), QPoint(0, 0)).y() < 0);
+  QTest::keyClick(w.form->windowHandle(), Qt::Key_Menu);
+  QTRY_VERIFY(OpenPopup());
+  // Its top left on the picture, in view, a few pixels from the view's top left.
+  const QPoint corner = OpenPopup()->geometry().topLeft();
+  QVERIFY(picture->rect().contains(picture->mapFromGlobal(corner)));
+  const QPoint inView = scroller->viewport()->mapFromGlobal(corner);
+  QVERIFY2(QRect(0, 0, 16, 16).contains(inView),
+           qPrintable(QStringLiteral("at %1,%2 of the view").arg(inView.x()).arg(inView.y())));
+  OpenPopup()->close();
 }
 
 void PictureMenuTest::longPressOpensTheMenu_data() {
