@@ -398,6 +398,7 @@ void PictureMenuTest::longPressOpensTheMenu() {
   if (finger == QStringLiteral("two"))
     QTest::touchEvent(picture, screen).stationary(0).press(1, at + QPoint(80, 80));
   const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+  QCOMPARE(QApplication::focusWidget(), picture);  // as a click gives it
   if (opens) {
     QTRY_VERIFY_WITH_TIMEOUT(OpenPopup(), hold + 5000);
     QMenu* menu = OpenPopup();

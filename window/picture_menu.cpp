@@ -196,6 +196,8 @@ bool PictureMenu::eventFilter(QObject* watched, QEvent* event) {
       touch->accept();
       const QList<QEventPoint>& points = touch->points();
       if (event->type() == QEvent::TouchBegin && points.size() == 1) {
+        // The focus follows a finger as it follows a click.
+        if (picture_->focusPolicy() & Qt::ClickFocus) picture_->setFocus(Qt::MouseFocusReason);
         holdAt_ = points.first().position().toPoint();
         hold_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
       } else if (event->type() != QEvent::TouchUpdate || points.size() != 1 ||
