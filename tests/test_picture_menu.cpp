@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
@@ -594,6 +595,9 @@ void PictureMenuTest::saveThatCannotBeWrittenSaysSo_data() {
                                                          << "gone/away";
   QTest::newRow("svg into a folder that is a file") << "svg"
                                                     << "a-file";
+  // The kernel's own folder, which not even the superuser may make files in.
+  QTest::newRow("png into the system's /sys") << "png"
+                                              << "/sys";
   QTest::newRow("png into a folder without write permission") << "png"
                                                               << "locked";
   QTest::newRow("svg over a file without write permission") << "svg"
@@ -611,7 +615,12 @@ void PictureMenuTest::saveThatCannotBeWrittenSaysSo() {
   DrawSome(w);
   QTemporaryDir folder;
   const QString name = QStringLiteral("tarvelo-plane.") + kind;
-  QString path = folder.filePath(where + QLatin1Char('/') + name);
+  const QString path = where.startsWith(QLatin1Char('/'))
+                           ? where + QLatin1Char('/') + name
+                           : folder.filePath(where + QLatin1Char('/') + name);
+  if (where == QStringLiteral("/sys") && (!QDir(where).exists() || QFileInfo(path).exists())) {
+    QSKIP("no /sys here");
+  }
   const QByteArray before = "what was there before";
   if (where == QStringLiteral("a-file")) {
     QFile file(folder.filePath(where));
@@ -640,9 +649,11 @@ void PictureMenuTest::saveThatCannotBeWrittenSaysSo() {
   }
   QCOMPARE(w.messages.size(), std::size_t{1});
   const QString& message = w.messages[0].message;
-  QVERIFY2(message.startsWith(QStringLiteral("The picture could not be saved as")) &&
-               message.contains(path),
-           qPrintable(message));
+  // The file's name and the system's reason, and that nothing changed.
+  static const QRegularExpression told(QStringLiteral(
+      "^The picture could not be saved as \u201C(.*)\u201D: [^\\n]+\\.\\n\\nNo file was changed"));
+  const QRegularExpressionMatch match = told.match(message);
+  QVERIFY2(match.hasMatch() && match.captured(1) == path, qPrintable(message));
   // Nothing was left behind, and a file that was there is as it was.
   if (where.startsWith(QStringLiteral("locked"))) {
     QCOMPARE(ReadAll(path), before);
