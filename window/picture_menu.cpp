@@ -62,10 +62,6 @@ void PictureMenu::SetSaveDialog(SaveDialog dialog) {
   dialog_ = std::move(dialog);
 }
 
-QMenu* PictureMenu::OpenMenu() const {
-  return menu_ && menu_->isVisible() ? menu_.data() : nullptr;
-}
-
 // The menu is made when it first opens, in the desktop's own style and colours, as menus and
 // dialogs are; its items are the core's, less those of the web page alone.
 void PictureMenu::Open(const QPoint& global) {

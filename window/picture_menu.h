@@ -39,8 +39,6 @@ class PictureMenu : public QObject {
   // Opens the menu with its top left at `global` (screen coordinates); it closes when an item
   // is chosen or the user leaves it.
   void Open(const QPoint& global);
-  // The menu while it is open, else null.
-  QMenu* OpenMenu() const;
 
   // The items' acts.
   void CopyPicture();
