@@ -53,7 +53,8 @@ class PictureMenu : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Where the menu opens from the keyboard: at the picture's top left, inside its focus frame.
+  // Where the menu opens from the keyboard: a few pixels in from the top left of the part of
+  // the picture in view.
   QPoint KeyboardPlace() const;
   QString AskName(const char* title, const char* name, const char* filter, const char* suffix);
   // Writes a file the user chose; tells the user when it could not be written.
