@@ -554,12 +554,10 @@ void PictureMenuTest::saveSvgHoldsTheTrail() {
   const QImage rendered = RenderSvg(dialog.answer, shown.size());
   QCOMPARE(rendered.size(), shown.size());
   QCOMPARE(rendered.pixelColor(0, 0), background);
-  const int litShown = static_cast<int>(shown.width() * shown.height()) - [&] {
-    int dark = 0;
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x) dark += Lit(shown.pixelColor(x, y), background) == 0;
-    return dark;
-  }();
+  int litShown = 0;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) litShown += Lit(shown.pixelColor(x, y), background) > 0;
+  }
   QVERIFY(litShown > 500);
   QCOMPARE(UnmatchedLit(shown, rendered, background, 0.01, 0.15), 0);
   QCOMPARE(UnmatchedLit(rendered, shown, background, 0.5, 0.01), 0);
@@ -688,22 +686,25 @@ struct DialogSeen {
 };
 DialogSeen AnswerSaveDialog(const std::function<void()>& act, const QString& typed) {
   DialogSeen seen;
-  QTimer::singleShot(0, [&] {
+  // Looks for the dialog once it is up, in its own event loop.
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      QTimer::singleShot(50, [&] { qWarning("no dialog"); });
-      return;
-    }
+    if (!dialog || !dialog->isVisible()) return;
+    look.stop();
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
     seen.folder = dialog->directory().absolutePath();
-    seen.name = name ? name->text() : QString();
+    seen.name = name->text();
     seen.title = dialog->windowTitle();
-    if (!typed.isEmpty() && name) {
+    if (!typed.isEmpty()) {
       name->selectAll();
       QTest::keyClicks(name, typed);
     }
-    QTest::keyClick(name ? static_cast<QWidget*>(name) : dialog, Qt::Key_Return);
+    QTest::keyClick(name, Qt::Key_Return);
   });
+  look.start();
   act();
   return seen;
 }
