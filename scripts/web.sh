@@ -52,7 +52,7 @@ icons="$root/build-web/icons/web-icons"
 site="$root/build-web/site"
 w="$root/web"
 version=$(node "$w/site.mjs" "$site" "$w"/{index.html,tarvelo.css,boot.js,load-core.js,update.js} \
-  "$w"/{tarvelo,core,acts,controls,dom,focus,scrollbar,fit_text,picture,layout}.js \
+  "$w"/{tarvelo,core,acts,controls,dom,focus,scrollbar,fit_text,picture,layout,share}.js \
   "$w/manifest.webmanifest" "$w/sw.js" "$root"/build-web/core/web/tarvelo-core.wasm \
   "tarvelo.svg=$root/data/io.github.tarvelo.Tarvelo.svg" \
   "tarvelo-192.png=$icons/192.png" "tarvelo-512.png=$icons/512.png" \

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "form/form1.h"
+#include "web/page_form.h"
 
 namespace {
 
@@ -145,6 +146,10 @@ enum NumberOf : int {
 };
 
 }  // namespace
+
+tarvelo::form::Form1& PageForm() {
+  return *form;
+}
 
 extern "C" {
 

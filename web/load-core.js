@@ -20,6 +20,9 @@ const API = [
   'tv_take_changes', 'tv_types', 'tv_scrolls', 'tv_checks', 'tv_clicks', 'tv_presses_access_key',
   'tv_closes', 'tv_message_closed', 'tv_unloaded', 'tv_pixels', 'tv_device_pixel_ratio',
   'tv_set_device_pixel_ratio', 'tv_take_frame',
+  // web/share_api.cpp: the link, the values, the SVG and the picture's menu.
+  'tv_share_text', 'tv_share_length', 'tv_svg_forgotten', 'tv_link_input', 'tv_open_link',
+  'tv_menu_count', 'tv_menu_text', 'tv_menu_number',
 ];
 
 // The C library's system calls (WASI), as far as the core needs them: what it writes goes to

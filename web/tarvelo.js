@@ -16,6 +16,7 @@ import { buildFocusFrame, keyUsed } from './focus.js';
 import { fitWaiting, waitFitting } from './fit_text.js';
 import { arrange, checkLayout, inTouchLayout, layOut, watchLayout } from './layout.js';
 import { endPress, isScrollBar } from './scrollbar.js';
+import { linkChanged, openLink, watchPicture } from './share.js';
 
 let formElement;
 let messageOpen = false;
@@ -23,6 +24,7 @@ let ended = false;
 
 function afterAct() {
   showChanges();
+  linkChanged();
   if (text(Txt.message)) showMessage();
   if (core.tv_unloaded()) end();
 }
@@ -115,6 +117,8 @@ function ownWindow() {
 // startCore), which gives the number of controls.
 export async function start(coreStarted) {
   const count = await coreStarted;
+  // The plane that the address names, before anything shows; none: the form's own start.
+  openLink();
   formElement = document.getElementById('form');
   document.title = text(Txt.formCaption);
   formElement.style.backgroundColor = cssColour(core.tv_form_back_color());
@@ -140,6 +144,7 @@ export async function start(coreStarted) {
   const picture = controls[0];
   picture.shownOnce = true;  // from now on the picture's description is told as it changes
 
+  watchPicture(picture, () => messageOpen || ended);
   buildFocusFrame(controls, formElement);
   watchMessage();
   document.addEventListener('keydown', onKeyDown, true);
