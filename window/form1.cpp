@@ -27,6 +27,7 @@
 #include "window/fit_text.h"
 #include "window/look.h"
 #include "window/picture_box.h"
+#include "window/picture_menu.h"
 #include "window/toolkit.h"
 
 namespace tarvelo {
@@ -167,6 +168,8 @@ Form1::Form1(MessageBox messageBox, QWidget* parent)
   if (!messageBox_)
     messageBox_ = [this](const QString& message) { ShowModalMessage(this, message); };
   BuildWidgets();
+  // The picture's context menu; what goes wrong there is told in the program's message box.
+  new PictureMenu(picture_, core_, [this](const QString& message) { messageBox_(message); });
   ConnectActs();
   SetTabOrder();
   widgets_[form::ABC_TXT(0)]->setFocus();
