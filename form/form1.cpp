@@ -18,6 +18,7 @@ constexpr char kExpCaption[] = "Exp 1/t";
 constexpr std::array<const char*, 3> kAxisLetter = {"x", "y", "z"};
 constexpr std::array<const char*, 3> kCoefficientName = {"a", "b", "c"};
 constexpr std::array<const char*, 3> kCrossPointName = {"alpha", "beta", "gamma"};
+constexpr std::array<const char*, 3> kCrossPointLetter = {"\u03b1", "\u03b2", "\u03b3"};  // α β γ
 constexpr std::array<const char*, 3> kColourName = {"red", "green", "blue"};
 
 std::string Member(const char* name, int index) {
@@ -79,14 +80,15 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
   picture->accessibleDescription = kEmptyPictureDescription;
   picture->place.left = 240;
   picture->place.top = 120;
-  make(kArea_VSB, Kind::kVScrollBar, "Area_VSB", "View scale slider", 12);
+  make(kArea_VSB, Kind::kVScrollBar, "Area_VSB", "View scale slider", 12)->groupName = "scale";
   make(kMaxArea_TXT, Kind::kTextBox, "MaxArea_TXT", "View scale", 13)->text = "10";
   Control* title = make(kTitle_LBL, Kind::kLabel, "Title_LBL", kProgramName, 21);
   title->caption = kProgramName;
   title->centred = true;
   for (int i = 0; i < 3; ++i) {
     make(color_HSB(i), Kind::kHScrollBar, Member("color_HSB", i),
-         std::string("Line colour ") + kColourName[i], 22 + i);
+         std::string("Line colour ") + kColourName[i], 22 + i)
+        ->groupName = kColourName[i];
   }
   // A control that shows its caption has no name of its own: the caption is its name, so that
   // what a screen reader says is what the eye reads. The description tells what it does.
@@ -96,7 +98,8 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
   for (int i = 0; i < 3; ++i) {
     const std::string name = kCrossPointName[i];
     make(ABG_HSB(i), Kind::kHScrollBar, Member("ABG_HSB", i), "Cross point " + name + " slider",
-         5 + 2 * i);
+         5 + 2 * i)
+        ->groupName = name + " " + kCrossPointLetter[i];
     Control* box = make(ABG_TXT(i), Kind::kTextBox, Member("ABG_TXT", i),
                         "Cross point " + name + ", on the " + kAxisLetter[i] + " axis", 6 + 2 * i);
     box->text = name;
@@ -111,11 +114,12 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
   for (int i = 0; i < 3; ++i) {
     const std::string name = kCoefficientName[i];
     make(ABC_HSB(i), Kind::kHScrollBar, Member("ABC_HSB", i), "Coefficient " + name + " slider",
-         32 + i);
+         32 + i)
+        ->groupName = name;
     make(ABC_CHK(i), Kind::kCheckBox, Member("ABC_CHK", i),
          "Coefficient " + name + " slider as reciprocal, Exp 1/t", 27 + i);
   }
-  make(kD_HSB, Kind::kHScrollBar, "D_HSB", "Constant term d slider", 35);
+  make(kD_HSB, Kind::kHScrollBar, "D_HSB", "Constant term d slider", 35)->groupName = "d";
   make(kD_CHK, Kind::kCheckBox, "D_CHK", "Constant term d slider as reciprocal, Exp 1/t", 31);
   for (int i = 0; i < 3; ++i) {
     const std::string name = kCoefficientName[i];

@@ -14,7 +14,7 @@ export const Num = {
 };
 export const Txt = {
   name: 0, caption: 1, text: 2, accessibleName: 3, accessibleDescription: 4, message: 5,
-  formCaption: 6, valueText: 7,
+  formCaption: 6, valueText: 7, groupName: 8,
 };
 // What the core tells of a control after an act: only what differs from what it told before
 // (a text box's text written again as it stood is not told), the accessible texts and a

@@ -121,6 +121,7 @@ enum TextOf : int {
   kMessage,      // the message to show now, or the empty text
   kFormCaption,  // the window's caption
   kValueText,    // what a scroll bar's position stands for ("-0.2513", "red 255")
+  kGroupName,    // the name over a value's group of controls in the touch layout ("b", "scale")
 };
 
 // What tv_number hands out.
@@ -222,6 +223,8 @@ EMSCRIPTEN_KEEPALIVE const char* tv_text(int what, int id) {
       return HandOut(c.accessibleDescription);
     case kValueText:
       return HandOut(c.valueText);
+    case kGroupName:
+      return HandOut(c.groupName);
     default:
       return HandOut({});
   }

@@ -2,7 +2,7 @@
 // the rectangle that changed is copied onto the canvas, which holds one canvas pixel per
 // device pixel and so is drawn unscaled.
 
-import { core, heap } from './core.js';
+import { Num, TWIPS_PER_PIXEL, core, heap, number } from './core.js';
 
 export function buildPicture(control) {
   const element = document.createElement('div');
@@ -17,6 +17,8 @@ export function buildPicture(control) {
   control.context = canvas.getContext('2d', { alpha: false });
   control.focusTarget = canvas;
   control.localScale = 1;
+  // The picture's side in its own pixels: the drawing area reaches its far edge, one more twip.
+  control.logicalSide = Math.ceil((number(Num.width, control.id) + 1) / TWIPS_PER_PIXEL);
   // After each redraw the picture's description is told to a screen reader, politely.
   control.live = document.getElementById('picture-live');
   return element;
@@ -26,7 +28,25 @@ export function buildPicture(control) {
 // `localScale` itself (the rest is a transform of the whole form): the core draws it anew at
 // the device pixels that this covers, the trail included.
 export function showPictureAt(control, scale, localScale) {
-  const ratio = (window.devicePixelRatio || 1) * scale;
+  control.shownSide = undefined;
+  showAtRatio(control, (window.devicePixelRatio || 1) * scale, localScale);
+}
+
+// Shows the picture `deviceSide` device pixels a side, `cssSide` CSS pixels (the touch layout,
+// which chooses the two to be the same length on the screen): the core draws it at the
+// density that makes its pixels exactly that many, so the screen shows each canvas pixel in
+// one device pixel.
+export function showPictureSide(control, deviceSide, cssSide) {
+  // The core keeps ceil(logical * ratio) device pixels a side, `logical` the picture's side
+  // in its own pixels: the largest ratio that keeps deviceSide.
+  const logical = control.logicalSide;
+  let ratio = deviceSide / logical;
+  while (Math.ceil(logical * ratio) > deviceSide) ratio -= ratio * Number.EPSILON;
+  control.shownSide = cssSide;
+  showAtRatio(control, ratio, ratio / (window.devicePixelRatio || 1));
+}
+
+function showAtRatio(control, ratio, localScale) {
   const moved = control.localScale !== localScale;
   control.localScale = localScale;
   if (ratio !== core.tv_device_pixel_ratio()) {
@@ -60,8 +80,8 @@ export function showPicture(control, all, resized = all) {
     // Its size in the layout's CSS pixels: as many device pixels as the canvas has. Written
     // here alone too (reading a style back costs more than writing it).
     const ratio = core.tv_device_pixel_ratio();
-    const cssWidth = (width * control.localScale) / ratio;
-    const cssHeight = (height * control.localScale) / ratio;
+    const cssWidth = control.shownSide ?? (width * control.localScale) / ratio;
+    const cssHeight = control.shownSide ?? (height * control.localScale) / ratio;
     if (control.cssWidth !== cssWidth || control.cssHeight !== cssHeight) {
       canvas.style.width = `${cssWidth}px`;
       canvas.style.height = `${cssHeight}px`;

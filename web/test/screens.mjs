@@ -5,7 +5,7 @@
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 
-import { byName } from './face.mjs';
+import { byName, readPng } from './face.mjs';
 
 // Windows in CSS pixels. A phone is touch only and scales its page itself.
 export const PHONE_PORTRAIT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
@@ -161,4 +161,38 @@ export function wcagViolations(face, { targetSize }) {
     axeSource,
     targetSize,
   );
+}
+
+// What the screen shows of the picture against the canvas's own pixels: a screenshot of the
+// canvas's place on the screen, device pixel by device pixel, with the page at its top. Gives
+// how many pixels differ, how many are lit (not the picture's grey) on the screen and in the
+// canvas, and the first that differ.
+export async function pictureOnScreen(face) {
+  await face.page.evaluate(() => window.scrollTo(0, 0));
+  const place = await face.page.$eval(`${byName('Picture1')} canvas`, (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height, ratio: devicePixelRatio, canvasWidth: canvas.width, canvasHeight: canvas.height };
+  });
+  const dataUrl = await face.page.$eval(`${byName('Picture1')} canvas`, (c) => c.toDataURL('image/png'));
+  const canvas = readPng(Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64'));
+  const png = await face.page.screenshot({
+    clip: { x: place.x, y: place.y, width: place.width, height: place.height }, type: 'png', captureBeyondViewport: false,
+  });
+  const image = readPng(Buffer.from(png));
+  const out = { ...place, shotWidth: image.width, shotHeight: image.height, differ: 0, litScreen: 0, litCanvas: 0, first: [] };
+  const w = Math.min(image.width, place.canvasWidth);
+  const h = Math.min(image.height, place.canvasHeight);
+  for (let y = 0; y < h; y++) {
+    for (let x = 0; x < w; x++) {
+      const [r, g, b] = image.pixel(x, y);
+      const [cr, cg, cb] = canvas.pixel(x, y);
+      if (r !== 64 || g !== 64 || b !== 64) out.litScreen++;
+      if (cr !== 64 || cg !== 64 || cb !== 64) out.litCanvas++;
+      if (r !== cr || g !== cg || b !== cb) {
+        out.differ++;
+        if (out.first.length < 5) out.first.push({ x, y, screen: [r, g, b], canvas: [cr, cg, cb] });
+      }
+    }
+  }
+  return out;
 }
