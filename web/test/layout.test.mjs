@@ -9,13 +9,17 @@ import { startServer } from '../serve.mjs';
 import { Face, WHITE, browserNames, byName, contrast, inEachBrowser, launch, siteFolder } from './face.mjs';
 import {
   BIG_SCREEN, BUTTONS, CHECK_BOXES, DESKTOP, FOCUS_ORDER, LABELS, PHONE_LANDSCAPE, PHONE_PORTRAIT,
-  SLIDERS, TABLET, TEXT_BOXES, TITLE, TOUCH_TARGET, canvasFit, inView, measure, pageWidth,
+  SLIDERS, TABLET, TEXT_BOXES, TITLE, TOUCH_ORDER, TOUCH_TARGET, canvasFit, inView, measure, pageWidth,
   settled, tap, trail, wcagViolations, zoomed,
 } from './screens.mjs';
 
 // The form at its own size: 12000 x 8500 twips.
 const FORM_WIDTH = 800;
 const FORM_HEIGHT = 8500 / 15;
+
+// The tablet upright: the equation and the cross points side by side under the picture, the
+// scale and the colour two groups a row below them.
+const TABLET_COLUMNS = ['ABG_TXT(0)', 'color_HSB(0)'];
 
 // What the core's access keys and the start-up names are, as the desktop-sized page has them.
 const ACCESS_KEYS = { exit_BTN: 'Alt+X', CLS_BTN: 'Alt+C', ABCDtoABG_BTN: 'Alt+E', ABGtoABCD_BTN: 'Alt+P' };
@@ -44,36 +48,41 @@ async function assertTouchLayout(face) {
   for (const [name, r] of Object.entries(m)) {
     assert.ok(r.left >= -0.5 && r.right <= page.innerWidth + 0.5, `${name} within the window: ${r.left}..${r.right}`);
   }
-  // The picture square, as wide as it can be in its column, one canvas pixel a device pixel.
+  // The picture square, under the banner and whole in the window, on an upright window in
+  // no more than its upper half; one canvas pixel a device pixel.
   const picture = m.Picture1;
+  const height = await face.page.evaluate(() => innerHeight);
   assert.ok(Math.abs(picture.width - picture.height) < 1, `picture ${picture.width} x ${picture.height}`);
-  const column = Math.max(...SLIDERS.slice(-4).map((name) => m[name].width));
-  assert.ok(picture.width >= column - 1, `picture ${picture.width} in a column of ${column}`);
+  assert.ok(picture.top >= m[TITLE].bottom - 0.5 && picture.top >= 0 && picture.bottom <= height + 0.5,
+    `picture ${picture.top}..${picture.bottom} under the banner, in a window ${height} high`);
+  if (page.innerWidth <= height) assert.ok(picture.bottom <= height / 2 + 0.5, `picture down to ${picture.bottom} of ${height}`);
+  assert.ok(picture.width >= 0.3 * Math.min(page.innerWidth, height), `picture ${picture.width}`);
   const canvas = await canvasFit(face);
   assert.ok(Math.abs(canvas.width - canvas.cssWidth * canvas.ratio) <= 0.5,
     `canvas ${canvas.width} pixels shown in ${canvas.shownWidth} CSS pixels at ${canvas.ratio}`);
   return m;
 }
 
-// The eye's order is the focus order, the banner first: each control below the one before it
-// or to its right on the same row, or at the top of a column to the right (once, at the
-// picture, where a second column begins).
-function assertReadingOrder(m, columns) {
-  const order = [TITLE, ...FOCUS_ORDER];
-  let newColumns = 0;
+// The eye's order in the touch layout, the banner first: each control below the one before it
+// or to its right on the same row, or at the top of a column to the right, where the layout
+// begins one (`columnStarts`: the controls that do).
+function assertReadingOrder(m, columnStarts) {
+  const order = TOUCH_ORDER;
+  const starts = [];
   for (let i = 1; i < order.length; i++) {
     const a = m[order[i - 1]];
     const b = m[order[i]];
     const below = b.top >= a.bottom - 1;
-    const sameRow = Math.abs(b.top - a.top) < 1 && b.left >= a.right - 1;
+    const sameRow = Math.abs(b.top + b.height / 2 - a.top - a.height / 2) < 1 && b.left >= a.right - 1;
     const nextColumn = b.left >= a.right - 1 && b.top < a.top;
-    if (nextColumn && !sameRow) newColumns++;
+    if (nextColumn && !sameRow) starts.push(order[i]);
     assert.ok(below || sameRow || nextColumn, `${order[i]} comes after ${order[i - 1]} on the screen`);
-    if (nextColumn && !sameRow) assert.equal(order[i], 'Picture1', `a column begins at ${order[i]}`);
   }
-  assert.equal(newColumns, columns - 1, `${columns} columns`);
-  // The equation's labels between its boxes: [a] x+ [b] y+ ...
-  assert.ok(m['Label(0)'].left >= m['ABC_TXT(0)'].right - 1 && m['Label(0)'].right <= m['ABC_TXT(1)'].left + 1);
+  assert.deepEqual(starts, columnStarts, 'where columns begin');
+  // The equation's labels after their boxes: [a] x+, [b] y+ ...
+  for (const [box, label] of [['ABC_TXT(0)', 'Label(0)'], ['D_TXT', 'LastLabel']]) {
+    assert.ok(m[label].left >= m[box].right - 1 && Math.abs(m[label].top - m[box].top) < 1, `${label} after ${box}`);
+  }
 }
 
 async function assertNamesKept(face) {
@@ -107,9 +116,9 @@ async function assertWorksByTouch(face) {
 
 inEachBrowser('layouts', (context) => {
   for (const [title, window, columns] of [
-    ['a phone upright', PHONE_PORTRAIT, 1],
-    ['a phone on its side', PHONE_LANDSCAPE, 2],
-    ['a tablet', TABLET, 2],
+    ['a phone upright', PHONE_PORTRAIT, []],
+    ['a phone on its side', PHONE_LANDSCAPE, ['ABC_TXT(0)']],
+    ['a tablet', TABLET, TABLET_COLUMNS],
   ]) {
     test(`${title}, ${window.width} x ${window.height}: the touch layout, by touch`, async () => {
       const face = await context.open(window);
@@ -158,20 +167,37 @@ inEachBrowser('layouts', (context) => {
     const face = await context.open(PHONE_PORTRAIT);
     try {
       const frameOn = async (name) => {
+        await face.page.evaluate(() => new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame))));
         const [frame, control] = await Promise.all([face.box('#focus-frame'), face.box(byName(name))]);
         for (const edge of ['x', 'y', 'width', 'height']) {
           assert.ok(Math.abs(frame[edge] - control[edge]) < 1, `${name}: the frame's ${edge} ${frame[edge]} against ${control[edge]}`);
         }
       };
-      for (let i = 0; i < 14; i++) await face.page.keyboard.press('Tab');  // to exit_BTN, below the fold
-      assert.equal(await face.focused(), 'exit_BTN');
+      const tabTo = async (name) => {
+        for (let i = 0; i < 40 && (await face.focused()) !== name; i++) await face.page.keyboard.press('Tab');
+        assert.equal(await face.focused(), name);
+      };
+      await tabTo('ABC_CHK(0)');
+      await frameOn('ABC_CHK(0)');
+      await tabTo('exit_BTN');  // below the fold
       await frameOn('exit_BTN');
-      for (let i = 0; i < 8; i++) await face.page.keyboard.press('Tab');
-      assert.equal(await face.focused(), 'ABC_CHK(0)');
+      await face.page.keyboard.down('Shift');
+      for (let i = 0; i < 40 && (await face.focused()) !== 'ABC_CHK(0)'; i++) await face.page.keyboard.press('Tab');
+      await face.page.keyboard.up('Shift');
       await frameOn('ABC_CHK(0)');
       await face.page.setViewport(PHONE_LANDSCAPE);
       await settled(face);
       await frameOn('ABC_CHK(0)');
+      // On the kept picture, also with the page scrolled under it.
+      await face.page.$eval(`${byName('Picture1')} canvas`, (canvas) => canvas.focus());
+      await face.page.keyboard.press('Shift');
+      await frameOn('Picture1');
+      await face.page.evaluate(async () => {
+        window.scrollTo(0, 600);
+        await new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame)));
+      });
+      assert.ok(await face.page.evaluate(() => window.scrollY) > 100, 'scrolled');
+      await frameOn('Picture1');
     } finally {
       await face.close();
     }
@@ -194,7 +220,7 @@ inEachBrowser('layouts', (context) => {
     const face = await context.open({ width: 320, height: 640, deviceScaleFactor: 4 });
     try {
       const m = await assertTouchLayout(face);
-      assertReadingOrder(m, 1);
+      assertReadingOrder(m, []);
     } finally {
       await face.close();
     }
@@ -224,7 +250,7 @@ inEachBrowser('layouts', (context) => {
         assert.ok(atTwo[name] >= 2 * size - 0.1, `${name}: ${atTwo[name]} device pixels at 200 % against ${size}`);
       }
       const m = await assertTouchLayout(face);
-      assertReadingOrder(m, 2);
+      assertReadingOrder(m, ['ABC_TXT(0)']);
     } finally {
       await face.close();
     }
@@ -271,8 +297,9 @@ inEachBrowser('layouts', (context) => {
     }
   });
 
-  // The document's order is the reading order in every layout: the banner first, then the
-  // focus order, each label of the equation after the box it follows.
+  // The document's order is the reading order in every layout: the banner first, then, at the
+  // form's own places, the focus order, each label of the equation after the box it follows;
+  // in the touch layout the eye's order, group by group.
   test('a screen reader reads the banner first, then the controls in focus order', async () => {
     const expected = [TITLE];
     for (const name of FOCUS_ORDER) {
@@ -280,11 +307,11 @@ inEachBrowser('layouts', (context) => {
       const label = { 'ABC_TXT(0)': 'Label(0)', 'ABC_TXT(1)': 'Label(1)', 'ABC_TXT(2)': 'Label(2)', D_TXT: 'LastLabel' }[name];
       if (label) expected.push(label);
     }
-    for (const window of [DESKTOP, PHONE_PORTRAIT]) {
+    for (const [window, order] of [[DESKTOP, expected], [PHONE_PORTRAIT, TOUCH_ORDER], [PHONE_LANDSCAPE, TOUCH_ORDER]]) {
       const face = await context.open(window);
       try {
-        const order = await face.page.$$eval('#form [data-name]', (all) => all.map((e) => e.dataset.name));
-        assert.deepEqual(order, expected);
+        const shown = await face.page.$$eval('#form [data-name]', (all) => all.map((e) => e.dataset.name));
+        assert.deepEqual(shown, order);
         const heading = await face.page.$eval('#form h1', (h) => h.dataset.name);
         assert.equal(heading, TITLE);
       } finally {

@@ -39,6 +39,27 @@ export const FOCUS_ORDER = [
   'ABG_CHK(1)', 'ABG_CHK(2)', 'ABC_CHK(0)', 'ABC_CHK(1)', 'ABC_CHK(2)', 'ABG_CHK(0)', 'D_CHK',
   'ABC_HSB(0)', 'ABC_HSB(1)', 'ABC_HSB(2)', 'D_HSB',
 ];
+// The touch layout's order, the eye's, the keyboard's and a screen reader's: the banner and
+// the picture, which stay in view; then a group for each value: its box (with the label that
+// follows it in the equation), its slider and its "Exp 1/t"; the equation's, the cross
+// points', the scale's and the colours'.
+export const GROUPS = [
+  { name: 'a', controls: ['ABC_TXT(0)', 'Label(0)', 'ABC_HSB(0)', 'ABC_CHK(0)'] },
+  { name: 'b', controls: ['ABC_TXT(1)', 'Label(1)', 'ABC_HSB(1)', 'ABC_CHK(1)'] },
+  { name: 'c', controls: ['ABC_TXT(2)', 'Label(2)', 'ABC_HSB(2)', 'ABC_CHK(2)'] },
+  { name: 'd', controls: ['D_TXT', 'LastLabel', 'D_HSB', 'D_CHK'] },
+  { after: 'ABCDtoABG_BTN', name: 'alpha', controls: ['ABG_TXT(0)', 'ABG_HSB(0)', 'ABG_CHK(0)'] },
+  { name: 'beta', controls: ['ABG_TXT(1)', 'ABG_HSB(1)', 'ABG_CHK(1)'] },
+  { name: 'gamma', controls: ['ABG_TXT(2)', 'ABG_HSB(2)', 'ABG_CHK(2)'] },
+  { after: 'ABGtoABCD_BTN', name: 'scale', controls: ['MaxArea_TXT', 'Area_VSB'] },
+  { name: 'red', controls: ['color_HSB(0)'] },
+  { name: 'green', controls: ['color_HSB(1)'] },
+  { name: 'blue', controls: ['color_HSB(2)'] },
+];
+export const TOUCH_ORDER = ['Title_LBL', 'Picture1'];
+for (const group of GROUPS) TOUCH_ORDER.push(...(group.after ? [group.after] : []), ...group.controls);
+TOUCH_ORDER.push('exit_BTN', 'CLS_BTN');
+
 export const SLIDERS = FOCUS_ORDER.filter((name) => /HSB|VSB/.test(name));
 export const CHECK_BOXES = FOCUS_ORDER.filter((name) => name.includes('CHK'));
 export const TEXT_BOXES = FOCUS_ORDER.filter((name) => name.includes('TXT'));
