@@ -70,8 +70,11 @@ function showMessage() {
 function placeInView(dialog) {
   const view = window.visualViewport;
   const s = dialog.style;
-  s.left = s.top = s.right = s.bottom = s.margin = s.maxWidth = s.maxHeight = '';
+  s.left = s.top = s.right = s.bottom = s.margin = s.maxWidth = s.maxHeight = s.fontSize = '';
   if (!view || (view.scale <= 1 && view.offsetLeft === 0 && view.offsetTop === 0)) return;
+  // Its type no larger on the screen than half as large again as without the zoom, so that the
+  // whole message fits the part that shows.
+  if (view.scale > 1.5) s.fontSize = `calc(10pt * ${1.5 / view.scale})`;
   s.maxWidth = `min(28em, ${0.9 * view.width}px)`;
   s.maxHeight = `${0.9 * view.height}px`;
   const r = dialog.getBoundingClientRect();
