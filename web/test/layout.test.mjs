@@ -17,6 +17,9 @@ import {
 const FORM_WIDTH = 800;
 const FORM_HEIGHT = 8500 / 15;
 
+// Touch tablets on their sides, each large enough for the form at its own places.
+const TOUCH_TABLETS = [[1024, 768], [1180, 820], [1366, 1024]];
+
 // The tablet upright: the equation and the cross points side by side under the picture, the
 // scale and the colour two groups a row below them.
 const TABLET_COLUMNS = ['ABG_TXT(0)', 'color_HSB(0)'];
@@ -43,6 +46,9 @@ async function assertTouchLayout(face) {
   for (const name of [...BUTTONS, ...CHECK_BOXES, ...LABELS, TITLE]) {
     assert.ok(m[name].fontSize >= 12 - 0.01, `${name} in ${m[name].fontSize} px`);
   }
+  const names = await face.page.$$eval('.group-name', (all) => all.map((e) => parseFloat(getComputedStyle(e).fontSize)));
+  assert.equal(names.length, 11);
+  for (const size of names) assert.ok(size >= 12, `a group's name in ${size} px`);
   const page = await pageWidth(face);
   assert.ok(page.scrollWidth <= page.innerWidth, `no sideways scrolling: ${JSON.stringify(page)}`);
   for (const [name, r] of Object.entries(m)) {
@@ -138,6 +144,28 @@ inEachBrowser('layouts', (context) => {
     });
   }
 
+  // A screen whose main pointer is a finger gets the touch layout at any size: a touch tablet
+  // on its side as large as the form and more; without touch the same window has the form at
+  // its own places. (Firefox emulates no touch screen here: see below.)
+  test('touch tablets of every size get the touch layout', async (t) => {
+    if (context.name !== 'chromium') {
+      t.skip('Firefox: a coarse pointer by its preference, below');
+      return;
+    }
+    for (const [width, height] of TOUCH_TABLETS) {
+      for (const hasTouch of [true, false]) {
+        const face = await context.open({ width, height, deviceScaleFactor: 2, hasTouch });
+        try {
+          const touch = await face.page.$eval('#form', (f) => f.classList.contains('touch'));
+          assert.equal(touch, hasTouch, `${width} x ${height}${hasTouch ? ' with' : ' without'} touch`);
+          if (hasTouch) await assertTouchLayout(face);
+        } finally {
+          await face.close();
+        }
+      }
+    }
+  });
+
   // The bars span the phone's width: a finger that swipes up over one scrolls the page, as it
   // does anywhere else, and moves no slider.
   test('a swipe over a slider scrolls the page and moves nothing', async () => {
@@ -145,7 +173,7 @@ inEachBrowser('layouts', (context) => {
     try {
       const values = async () => Promise.all(SLIDERS.map((name) => face.value(name)));
       const before = await values();
-      const bar = (await measure(face))['ABG_HSB(1)'];
+      const bar = await inView(face, 'ABG_HSB(1)');
       const x = bar.arrows[0].right + 10;  // on the track, by the Min end
       const y = bar.top + bar.height / 2;
       const touch = face.page.touchscreen;
@@ -153,7 +181,8 @@ inEachBrowser('layouts', (context) => {
       for (let step = 1; step <= 10; step++) await touch.touchMove(x, y - 30 * step);
       await touch.touchEnd();
       // Firefox's headless touch does not scroll a page at all; Chromium's does.
-      if (context.name === 'chromium') await face.page.waitForFunction(() => window.scrollY > 50, { timeout: 3000 });
+      const start = bar.scrolledTo;
+      if (context.name === 'chromium') await face.page.waitForFunction((y) => window.scrollY > y + 50, { timeout: 3000 }, start);
       await new Promise((resume) => setTimeout(resume, 700));  // past the time a held press repeats
       assert.deepEqual(await values(), before);
     } finally {
@@ -375,6 +404,30 @@ inEachBrowser('layouts', (context) => {
     }
   });
 });
+
+// Firefox with a coarse main pointer, as on a touch screen (its preference): the touch layout
+// on tablets of every size.
+if (browserNames.includes('firefox')) {
+  test('touch tablets of every size get the touch layout (firefox)', async () => {
+    const server = await startServer(siteFolder, 0);
+    const browser = await launch('firefox', { prefs: { 'ui.primaryPointerCapabilities': 1 } });
+    try {
+      for (const [width, height] of TOUCH_TABLETS) {
+        const browserContext = await browser.createBrowserContext();
+        const face = new Face(await browserContext.newPage(), browserContext, 'firefox');
+        await face.load(`http://127.0.0.1:${server.address().port}/`, { width, height, deviceScaleFactor: 2 });
+        assert.equal(await face.page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
+        assert.equal(await face.page.$eval('#form', (f) => f.classList.contains('touch')), true, `${width} x ${height}`);
+        await assertTouchLayout(face);
+        await face.close();
+      }
+    } finally {
+      await browser.close();
+      server.closeAllConnections();
+      server.close();
+    }
+  });
+}
 
 // A minimum font size of 18 pixels, set in Firefox's preferences: no caption is cut.
 if (browserNames.includes('firefox')) {

@@ -157,8 +157,11 @@ export async function tap(face, rect, below = null) {
 
 // Scrolls the page so that a control is in view, as a user's finger would first.
 export async function inView(face, name) {
-  await face.page.$eval(byName(name), (element) => element.scrollIntoView({ block: 'center' }));
-  return (await measure(face))[name];
+  const scrolledTo = await face.page.$eval(byName(name), (element) => {
+    element.scrollIntoView({ block: 'center' });
+    return window.scrollY;
+  });
+  return { ...(await measure(face))[name], scrolledTo };
 }
 
 // Runs axe-core in the page with the rules of WCAG 2.2 levels A and AA; `targetSize` turns on
@@ -196,8 +199,10 @@ export async function pictureOnScreen(face) {
   });
   const dataUrl = await face.page.$eval(`${byName('Picture1')} canvas`, (c) => c.toDataURL('image/png'));
   const canvas = readPng(Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64'));
+  // A CSS pixel more each way than the canvas, which the browsers' rounding of a clip may
+  // otherwise cut short; compared from the canvas's top left.
   const png = await face.page.screenshot({
-    clip: { x: place.x, y: place.y, width: place.width, height: place.height }, type: 'png', captureBeyondViewport: false,
+    clip: { x: place.x, y: place.y, width: place.width + 1, height: place.height + 1 }, type: 'png', captureBeyondViewport: false,
   });
   const image = readPng(Buffer.from(png));
   const out = { ...place, shotWidth: image.width, shotHeight: image.height, differ: 0, litScreen: 0, litCanvas: 0, first: [] };

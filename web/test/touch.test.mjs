@@ -28,25 +28,27 @@ const ALSO_CHANGES = {
 };
 
 // For each named control: whether it lies whole in the window and, unless it is kept itself,
-// clear of the kept part (the banner and the picture) that the page scrolls under.
-function inView(face, names) {
-  return face.page.evaluate((list) => {
+// clear of the kept part (the banner and the picture) that the page scrolls under. `edge`: how
+// far it may reach past the window's edge (the browsers' own scrolling to the focus leaves a
+// control a pixel or two short of it, each its own way).
+function inView(face, names, edge = 0.5) {
+  return face.page.evaluate((list, slack) => {
     const kept = document.querySelector('#form .kept').getBoundingClientRect();
     const out = {};
     for (const name of list) {
       const element = document.querySelector(`[data-name="${name}"]`);
       const r = element.getBoundingClientRect();
-      const inWindow = r.width > 0 && r.left >= -0.5 && r.top >= -0.5 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+      const inWindow = r.width > 0 && r.left >= -0.5 && r.top >= -slack && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + slack;
       const under = !element.closest('.kept') && r.left < kept.right - 0.5 && r.right > kept.left + 0.5 &&
         r.top < kept.bottom - 0.5 && r.bottom > kept.top + 0.5;
       out[name] = inWindow && !under ? true : `${r.left},${r.top}..${r.right},${r.bottom} in ${innerWidth} x ${innerHeight}, kept to ${kept.bottom}`;
     }
     return out;
-  }, names);
+  }, names, edge);
 }
 
-async function assertInView(face, names, when) {
-  const seen = await inView(face, names);
+async function assertInView(face, names, when, edge) {
+  const seen = await inView(face, names, edge);
   for (const name of names) assert.equal(seen[name], true, `${name} in view ${when}`);
 }
 
@@ -124,7 +126,7 @@ inEachBrowser('the touch layout', (context) => {
           await frames(face);
           const name = await face.focused();
           forward.push(name);
-          await assertInView(face, [name, 'Picture1'], `with the focus on it (Tab)`);
+          await assertInView(face, [name, 'Picture1'], 'with the focus on it (Tab)', 2.5);
         }
         assert.deepEqual(forward, FOCUSABLE);
         const backward = [];
@@ -134,7 +136,7 @@ inEachBrowser('the touch layout', (context) => {
           await frames(face);
           const name = await face.focused();
           backward.push(name);
-          await assertInView(face, [name, ...(CHANGES[name] ? [CHANGES[name]] : [])], 'with the focus on it (Shift+Tab)');
+          await assertInView(face, [name, ...(CHANGES[name] ? [CHANGES[name]] : [])], 'with the focus on it (Shift+Tab)', 2.5);
         }
         await face.page.keyboard.up('Shift');
         assert.deepEqual(backward, FOCUSABLE.slice(0, -1).reverse());
