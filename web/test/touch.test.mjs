@@ -181,6 +181,11 @@ inEachBrowser('the touch layout', (context) => {
       await face.page.$eval(byName('CLS_BTN'), (button) => button.scrollIntoView({ block: 'nearest' }));
       await frames(face);
       await assertInView(face, ['CLS_BTN', 'Picture1'], 'at "Picture Clear"');
+      // At the end of the page the picture stands where it stood at the top.
+      await face.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await frames(face);
+      assert.ok(await face.page.evaluate(() => window.scrollY) > 200, 'scrolled to the end');
+      assert.deepEqual(await rect(face, byName('Picture1')), picture, 'the picture stands still');
       await tap(face, await rect(face, byName('CLS_BTN')));
       assert.deepEqual(Object.keys((await face.colours()).counts), ['64,64,64']);
     } finally {
