@@ -283,9 +283,9 @@ for (const name of browserNames) {
     test('on a phone the notice lies above the form, its buttons 44 x 44 and tapped', async () => {
       const second = await changedSite();
       folders.push(second);
-      const { browserContext, url } = await visitedBefore(second);
-      try {
-        for (const window of [PHONE_PORTRAIT, PHONE_LANDSCAPE]) {
+      for (const window of [PHONE_PORTRAIT, PHONE_LANDSCAPE]) {
+        const { browserContext, url, server } = await visitedBefore(second);
+        try {
           const visitor = new Face(await browserContext.newPage(), browserContext, name);
           await visitor.load(url, window);
           await visitor.page.waitForFunction((text) => document.getElementById('update')?.innerText.includes(text), { polling: 100, timeout: 20000 }, NOTICE);
@@ -310,10 +310,10 @@ for (const name of browserNames) {
           }
           await visitor.page.waitForFunction(() => !document.getElementById('update'), { timeout: 3000 });
           assert.deepEqual(await state(), before, 'no control moved');
-          await visitor.page.close();
+        } finally {
+          await browserContext.close();
+          await stop(server);
         }
-      } finally {
-        await browserContext.close();
       }
     });
 
