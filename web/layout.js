@@ -56,7 +56,7 @@ const TOUCH_PARTS = [
 // The touch layout's room, in CSS pixels, as the style sheet sets it (#form.touch).
 const PAD = 8;               // round the form and between the kept part and the groups
 const GAP = 12;              // between the picture's column and the groups' on a window on its side
-const LEAST_GROUPS = 280;    // the groups' column on a window on its side, at the least
+const GROUPS_ROOM = 340;     // the groups' column on a window on its side, at the least
 const TWO_COLUMNS = 680;     // the room in which the equation and the cross points stand side by side
 const LEAST_PICTURE = 120;
 
@@ -222,12 +222,12 @@ function layOutTouch(width, height) {
   const snapDown = (css) => (step ? Math.floor(css / step + 1e-9) * step : Math.floor(css * ratio) / ratio);
   const snapUp = (css) => (step ? Math.ceil(css / step - 1e-9) * step : Math.ceil(css * ratio - 1e-6) / ratio);
   const inner = width - 2 * PAD;
-  const aside = width > height && inner - LEAST_GROUPS - GAP >= LEAST_PICTURE;
+  const aside = width > height && inner - GROUPS_ROOM - GAP >= LEAST_PICTURE;
   const titleHeight = title.element.offsetHeight;
   const pictureElement = picture.element;
   let side;
   if (aside) {
-    side = Math.min(height - 3 * PAD - titleHeight, (inner - GAP) / 2);
+    side = Math.min(height - 3 * PAD - titleHeight, (inner - GAP) / 2, inner - GAP - GROUPS_ROOM);
   } else {
     side = Math.min(inner, Math.floor(height / 2) - 3 * PAD - titleHeight);
   }
