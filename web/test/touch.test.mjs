@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { byName, inEachBrowser } from './face.mjs';
+import { byName, inEachBrowser, readPng } from './face.mjs';
 import { DESKTOP, GROUPS, PHONE_LANDSCAPE, PHONE_PORTRAIT, TABLET, TOUCH_ORDER, TOUCH_TARGET, tap } from './screens.mjs';
 
 const WINDOWS = [['a phone upright', PHONE_PORTRAIT], ['a phone on its side', PHONE_LANDSCAPE], ['a tablet', TABLET]];
@@ -170,6 +170,36 @@ inEachBrowser('the touch layout', (context) => {
       }
     });
   }
+
+  // The focus frame of a control that the page scrolls under the kept picture goes under it
+  // with its control: none of the frame's blue shows on the picture.
+  test('a focus frame goes under the kept picture with its control', async () => {
+    const face = await context.open(PHONE_PORTRAIT);
+    try {
+      await face.page.$eval(`${byName('Picture1')} canvas`, (canvas) => canvas.focus());
+      await face.page.keyboard.press('Tab');
+      assert.equal(await face.focused(), 'ABC_TXT(0)');
+      const picture = await rect(face, byName('Picture1'));
+      await face.page.evaluate((y) => window.scrollTo(0, y), 150);
+      await frames(face);
+      const box = await rect(face, byName('ABC_TXT(0)'));
+      assert.ok(box.top < picture.bottom && box.bottom > picture.top, `the box under the picture: ${box.top}..${box.bottom}`);
+      // The window as it shows, the picture's part of it in device pixels.
+      const image = readPng(Buffer.from(await face.page.screenshot({ type: 'png', captureBeyondViewport: false })));
+      const ratio = PHONE_PORTRAIT.deviceScaleFactor;
+      assert.equal(image.width, PHONE_PORTRAIT.width * ratio);
+      let blue = 0;
+      for (let y = Math.ceil(picture.top * ratio); y < Math.floor(picture.bottom * ratio); y++) {
+        for (let x = Math.ceil(picture.left * ratio); x < Math.floor(picture.right * ratio); x++) {
+          const [r, g, b] = image.pixel(x, y);
+          if (b > 150 && r < 60) blue++;
+        }
+      }
+      assert.equal(blue, 0, 'no focus frame over the picture');
+    } finally {
+      await face.close();
+    }
+  });
 
   // The picture whole in view on a phone on its side, and Clear tapped while it shows.
   test('a phone on its side: the picture fits the window, and "Picture Clear" clears it in view', async () => {
