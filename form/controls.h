@@ -146,6 +146,10 @@ struct Control {
   std::string accessibleDescription;
   std::string valueText;  // a scroll bar's position as a screen reader says it: the value it
                           // maps to ("-0.2513"), the colour's component ("red 255"), the scale
+  std::string groupName;  // a value slider's, the scale slider's and a colour bar's: the name
+                          // shown over its group of controls where a face sets the value's
+                          // controls together ("b", "alpha α", "scale", "red"); the form's own
+                          // places show none
 };
 
 }  // namespace tarvelo::form

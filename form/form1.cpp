@@ -96,6 +96,26 @@ constexpr ControlRow kControlTable[] = {
 };
 // clang-format on
 
+// The name of each value's group where a face sets a value's controls together (the web page's
+// touch layout): a slider's, which the face gives to the slider's box and "Exp 1/t" too.
+struct GroupRow {
+  Id slider;
+  const char* name;
+};
+constexpr GroupRow kGroupNames[] = {
+    {ABC_HSB(0), "a"},
+    {ABC_HSB(1), "b"},
+    {ABC_HSB(2), "c"},
+    {kD_HSB, "d"},
+    {ABG_HSB(0), "alpha \u03b1"},
+    {ABG_HSB(1), "beta \u03b2"},
+    {ABG_HSB(2), "gamma \u03b3"},
+    {kArea_VSB, "scale"},
+    {color_HSB(0), "red"},
+    {color_HSB(1), "green"},
+    {color_HSB(2), "blue"},
+};
+
 // Every control has its row, in the order of the ids.
 constexpr bool TableInIdOrder() {
   int id = 0;
@@ -155,6 +175,7 @@ Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
     c.caption = row.caption;
     c.centred = row.centred;
   }
+  for (const GroupRow& row : kGroupNames) controls_[row.slider].groupName = row.name;
   Control& picture = controls_[kPicture1];
   picture.backColor = kDarkGrey;
   picture.hasBackColor = true;

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <QTest>
 
@@ -170,6 +171,7 @@ class FormCoreTest : public QObject {
  private slots:
   void startUpState();
   void startUpRunsHandlersLockedAndColoursInOrder();
+  void slidersNameTheirGroups();
   void acts_data();
   void acts();
   void eachValueSliderWritesItsOwnEntry_data();
@@ -224,6 +226,25 @@ void FormCoreTest::startUpState() {
     for (int x = 0; x < picture.Width(); ++x) {
       if (picture.Pixel(x, y) != picture.Background()) QFAIL("a pixel drawn at start-up");
     }
+  }
+}
+
+// Each slider names the group of its value's controls where a face sets them together; no
+// other control names one.
+void FormCoreTest::slidersNameTheirGroups() {
+  const Form1 f;
+  const QStringList names = {
+      "ABC_HSB(0)=a",       "ABC_HSB(1)=b",       "ABC_HSB(2)=c",       "D_HSB=d",
+      "ABG_HSB(0)=alpha α", "ABG_HSB(1)=beta β",  "ABG_HSB(2)=gamma γ", "Area_VSB=scale",
+      "color_HSB(0)=red",   "color_HSB(1)=green", "color_HSB(2)=blue"};
+  QSet<int> named;
+  for (const QString& entry : names) {
+    const Id id = Named(f, entry.section('=', 0, 0));
+    QCOMPARE(QString::fromStdString(f[id].groupName), entry.section('=', 1));
+    named.insert(id);
+  }
+  for (int id = 0; id < form::kControlCount; ++id) {
+    if (!named.contains(id)) QVERIFY2(f[Id(id)].groupName.empty(), f[Id(id)].name.c_str());
   }
 }
 

@@ -33,6 +33,20 @@ function px(twips) {
   return `${twips / TWIPS_PER_PIXEL}px`;
 }
 
+// The keyboard a phone opens for an entry box. Every box takes a number with a sign and a
+// point ("-0.25"), and any other text the user likes (the program reads it as it reads any).
+// "decimal" asks for a number pad with the point; Android's keyboards show the minus sign on
+// it too. iOS's decimal pad has no minus sign at all, so that a negative number could not be
+// typed: there the boxes keep the letter keyboard ("text"), whose "123" key gives the digits,
+// the minus sign and the point together. The box stays a text box ("number" would change what
+// the user typed and keep no selection).
+function numberKeyboard() {
+  const apple =
+    /\b(iPhone|iPad|iPod)\b/.test(navigator.userAgent) ||
+    (/\bMacintosh\b/.test(navigator.userAgent) && navigator.maxTouchPoints > 1); // iPadOS
+  return apple ? 'text' : 'decimal';
+}
+
 export function buildControl(id) {
   const control = {
     id,
@@ -58,6 +72,7 @@ export function buildControl(id) {
       element.autocomplete = 'off';
       element.setAttribute('autocapitalize', 'off');
       element.setAttribute('autocorrect', 'off');
+      element.inputMode = numberKeyboard();
       // The user's text is set smaller where it would not fit, as the program's is.
       element.addEventListener('input', () =>
         act(() => {

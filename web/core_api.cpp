@@ -91,6 +91,8 @@ constexpr TextOf kTexts[] = {
     {"accessibleDescription", &Control::accessibleDescription, nullptr},
     // what a scroll bar's position stands for ("-0.2513", "red 255")
     {"valueText", &Control::valueText, nullptr},
+    // the name of a slider's value's group in the touch layout ("a", "alpha \u03b1", "red")
+    {"groupName", &Control::groupName, nullptr},
     // the message to show now, or the empty text
     {"message", nullptr, [] { return form->Message(); }},
     // the window's caption

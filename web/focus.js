@@ -7,6 +7,7 @@ import { Kind, Num, TWIPS_PER_PIXEL, number } from './core.js';
 import { setStyleIfChanged } from './dom.js';
 
 let focusFrame;
+let frameAbove; // the frame's place in the stacking at the form's own places: above every control
 let form;
 const controlOfTarget = new Map(); // a focus target: its control
 
@@ -20,7 +21,8 @@ export function buildFocusFrame(controls, formElement) {
   focusFrame.id = 'focus-frame';
   focusFrame.hidden = true;
   focusFrame.setAttribute('aria-hidden', 'true');
-  focusFrame.style.zIndex = controls.length + 1;
+  frameAbove = controls.length + 1;
+  focusFrame.style.zIndex = frameAbove;
   form.append(focusFrame);
   for (const control of controls) {
     if (control.focusTarget) controlOfTarget.set(control.focusTarget, control);
@@ -45,6 +47,9 @@ export function showFocus() {
   const { id } = control;
   const s = focusFrame.style;
   if (form.classList.contains('touch')) {
+    // Over the kept part a kept control's frame; a frame of a control that the page scrolls
+    // goes under the kept part with its control.
+    setStyleIfChanged(s, 'zIndex', control.element.closest('.kept') ? '2' : '0');
     const r = control.element.getBoundingClientRect();
     const f = form.getBoundingClientRect();
     setStyleIfChanged(s, 'left', `${r.left - f.left - form.clientLeft}px`);
@@ -52,6 +57,7 @@ export function showFocus() {
     setStyleIfChanged(s, 'width', `${r.width}px`);
     setStyleIfChanged(s, 'height', `${r.height}px`);
   } else {
+    setStyleIfChanged(s, 'zIndex', `${frameAbove}`);
     setStyleIfChanged(s, 'left', px(number(Num.shownLeft, id)));
     setStyleIfChanged(s, 'top', px(number(Num.shownTop, id)));
     setStyleIfChanged(s, 'width', px(number(Num.shownWidth, id)));

@@ -2,7 +2,8 @@
 // the rectangle that changed is copied onto the canvas, which holds one canvas pixel per
 // device pixel and so is drawn unscaled.
 
-import { core, heap } from './core.js';
+import { Num, TWIPS_PER_PIXEL, core, heap, number } from './core.js';
+import { cssColour } from './dom.js';
 
 export function buildPicture(control) {
   const element = document.createElement('div');
@@ -17,6 +18,8 @@ export function buildPicture(control) {
   control.context = canvas.getContext('2d', { alpha: false });
   control.focusTarget = canvas;
   control.localScale = 1;
+  // The picture's side in its own pixels: the drawing area reaches its far edge, one more twip.
+  control.logicalSide = Math.ceil((number(Num.width, control.id) + 1) / TWIPS_PER_PIXEL);
   // After each redraw the picture's description is told to a screen reader, politely.
   control.live = document.getElementById('picture-live');
   return element;
@@ -26,7 +29,25 @@ export function buildPicture(control) {
 // `localScale` itself (the rest is a transform of the whole form): the core draws it anew at
 // the device pixels that this covers, the trail included.
 export function showPictureAt(control, scale, localScale) {
-  const ratio = (window.devicePixelRatio || 1) * scale;
+  control.shownSide = undefined;
+  showAtRatio(control, (window.devicePixelRatio || 1) * scale, localScale);
+}
+
+// Shows the picture `deviceSide` device pixels a side, `cssSide` CSS pixels (the touch layout,
+// which chooses the two to be the same length on the screen): the core draws it at the
+// density that makes its pixels exactly that many, so the screen shows each canvas pixel in
+// one device pixel.
+export function showPictureSide(control, deviceSide, cssSide) {
+  // The core keeps ceil(logical * ratio) device pixels a side, `logical` the picture's side
+  // in its own pixels: the largest ratio that keeps deviceSide.
+  const logical = control.logicalSide;
+  let ratio = deviceSide / logical;
+  while (Math.ceil(logical * ratio) > deviceSide) ratio -= ratio * Number.EPSILON;
+  control.shownSide = cssSide;
+  showAtRatio(control, ratio, ratio / (window.devicePixelRatio || 1));
+}
+
+function showAtRatio(control, ratio, localScale) {
   const moved = control.localScale !== localScale;
   control.localScale = localScale;
   if (ratio !== core.tv_device_pixel_ratio()) {
@@ -50,18 +71,29 @@ export function showPicture(control, all, resized = all) {
   let w = ints[frame + 4];
   let h = ints[frame + 5];
   const canvas = control.canvas;
+  const ratio = core.tv_device_pixel_ratio();
+  // The canvas holds the core's picture and, where that makes its length on the screen one
+  // that the browsers hold exactly, a pixel or two of its background more to the right and
+  // below: a canvas shown at a length they round is drawn scaled, its lines doubled or dropped.
+  const side = (length) =>
+    control.shownSide === undefined ? heldLength(length, control.localScale / ratio) : length;
+  const canvasWidth = side(width);
+  const canvasHeight = side(height);
   // The canvas's size is written here alone, so what was last written is what it has.
-  if (control.canvasWidth !== width || control.canvasHeight !== height) {
-    canvas.width = control.canvasWidth = width;
-    canvas.height = control.canvasHeight = height;
+  if (control.canvasWidth !== canvasWidth || control.canvasHeight !== canvasHeight) {
+    canvas.width = control.canvasWidth = canvasWidth;
+    canvas.height = control.canvasHeight = canvasHeight;
+    if (canvasWidth > width || canvasHeight > height) {
+      control.context.fillStyle = cssColour(number(Num.backColor, control.id));
+      control.context.fillRect(0, 0, canvasWidth, canvasHeight);
+    }
     all = resized = true;
   }
   if (resized) {
     // Its size in the layout's CSS pixels: as many device pixels as the canvas has. Written
     // here alone too (reading a style back costs more than writing it).
-    const ratio = core.tv_device_pixel_ratio();
-    const cssWidth = (width * control.localScale) / ratio;
-    const cssHeight = (height * control.localScale) / ratio;
+    const cssWidth = control.shownSide ?? (canvasWidth * control.localScale) / ratio;
+    const cssHeight = control.shownSide ?? (canvasHeight * control.localScale) / ratio;
     if (control.cssWidth !== cssWidth || control.cssHeight !== cssHeight) {
       canvas.style.width = `${cssWidth}px`;
       canvas.style.height = `${cssHeight}px`;
@@ -76,6 +108,17 @@ export function showPicture(control, all, resized = all) {
   }
   if (w <= 0 || h <= 0) return;
   control.context.putImageData(pictureImage(control, width, height), 0, 0, x, y, w, h);
+}
+
+// The least number of canvas pixels, from `length` on, whose length in CSS pixels (`scale`
+// each) is a whole number of 64ths, as both browsers lay lengths out; `length` where none
+// within a few pixels is.
+function heldLength(length, scale) {
+  for (let n = length; n <= length + 8; n++) {
+    const css = n * scale * 64;
+    if (Math.abs(css - Math.round(css)) < 1e-6) return n;
+  }
+  return length;
 }
 
 // The core's pixels as an image, without a copy; made again when the memory has grown (its

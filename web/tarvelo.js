@@ -63,7 +63,28 @@ function showMessage() {
   messageOpen = true;
   formElement.setAttribute('aria-hidden', 'true');
   dialog.showModal();
+  placeInView(dialog);
   document.getElementById('message-ok').focus();
+}
+
+// The browser centres the message in the whole window; on a page pinch-zoomed in, most of
+// that lies out of view. There the message stands in the middle of the part that shows, no
+// larger than it.
+function placeInView(dialog) {
+  const view = window.visualViewport;
+  const s = dialog.style;
+  s.left = s.top = s.right = s.bottom = s.margin = s.maxWidth = s.maxHeight = s.fontSize = '';
+  if (!view || (view.scale <= 1 && view.offsetLeft === 0 && view.offsetTop === 0)) return;
+  // Its type no larger on the screen than half as large again as without the zoom, so that the
+  // whole message fits the part that shows.
+  if (view.scale > 1.5) s.fontSize = `calc(10pt * ${1.5 / view.scale})`;
+  s.maxWidth = `min(28em, ${0.9 * view.width}px)`;
+  s.maxHeight = `${0.9 * view.height}px`;
+  const r = dialog.getBoundingClientRect();
+  s.margin = '0';
+  s.right = s.bottom = 'auto';
+  s.left = `${view.offsetLeft + Math.max(0, (view.width - r.width) / 2)}px`;
+  s.top = `${view.offsetTop + Math.max(0, (view.height - r.height) / 2)}px`;
 }
 
 // OK, Escape, or any other close: the program hears it at once. The dialog's close event

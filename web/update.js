@@ -40,8 +40,16 @@ function showNotice(registration) {
     });
     waiting.postMessage('take over');
   });
-  later.addEventListener('click', () => notice.remove());
+  // The notice lies above the form, over its bottom right corner: the page may scroll that far
+  // further, and what the focus brings into view stands above the notice.
+  const root = document.documentElement;
+  later.addEventListener('click', () => {
+    notice.remove();
+    root.style.scrollPaddingBottom = document.body.style.paddingBottom = '';
+  });
   document.body.append(notice);
+  const room = `${notice.offsetHeight + 16}px`;
+  root.style.scrollPaddingBottom = document.body.style.paddingBottom = room;
 }
 
 // `version` is this page's own.

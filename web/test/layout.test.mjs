@@ -29,6 +29,7 @@ import {
   TABLET,
   TEXT_BOXES,
   TITLE,
+  TOUCH_ORDER,
   TOUCH_TARGET,
   canvasFit,
   inView,
@@ -44,6 +45,17 @@ import {
 // The form at its own size: 12000 x 8500 twips.
 const FORM_WIDTH = 800;
 const FORM_HEIGHT = 8500 / 15;
+
+// Touch tablets on their sides, each large enough for the form at its own places.
+const TOUCH_TABLETS = [
+  [1024, 768],
+  [1180, 820],
+  [1366, 1024],
+];
+
+// The tablet upright: the equation and the cross points side by side under the picture, the
+// scale and the colour two groups a row below them.
+const TABLET_COLUMNS = ['ABG_TXT(0)', 'color_HSB(0)'];
 
 // What the core's access keys and the start-up names are, as the desktop-sized page has them.
 const ACCESS_KEYS = {
@@ -77,6 +89,11 @@ async function assertTouchLayout(face) {
   for (const name of [...BUTTONS, ...CHECK_BOXES, ...LABELS, TITLE]) {
     assert.ok(m[name].fontSize >= 12 - 0.01, `${name} in ${m[name].fontSize} px`);
   }
+  const names = await face.page.$$eval('.group-name', (all) =>
+    all.map((e) => parseFloat(getComputedStyle(e).fontSize)),
+  );
+  assert.equal(names.length, 11);
+  for (const size of names) assert.ok(size >= 12, `a group's name in ${size} px`);
   const page = await pageWidth(face);
   assert.ok(page.scrollWidth <= page.innerWidth, `no sideways scrolling: ${JSON.stringify(page)}`);
   for (const [name, r] of Object.entries(m)) {
@@ -85,14 +102,21 @@ async function assertTouchLayout(face) {
       `${name} within the window: ${r.left}..${r.right}`,
     );
   }
-  // The picture square, as wide as it can be in its column, one canvas pixel a device pixel.
+  // The picture square, under the banner and whole in the window, on an upright window in
+  // no more than its upper half; one canvas pixel a device pixel.
   const picture = m.Picture1;
+  const height = await face.page.evaluate(() => innerHeight);
   assert.ok(
     Math.abs(picture.width - picture.height) < 1,
     `picture ${picture.width} x ${picture.height}`,
   );
-  const column = Math.max(...SLIDERS.slice(-4).map((name) => m[name].width));
-  assert.ok(picture.width >= column - 1, `picture ${picture.width} in a column of ${column}`);
+  assert.ok(
+    picture.top >= m[TITLE].bottom - 0.5 && picture.top >= 0 && picture.bottom <= height + 0.5,
+    `picture ${picture.top}..${picture.bottom} under the banner, in a window ${height} high`,
+  );
+  if (page.innerWidth <= height)
+    assert.ok(picture.bottom <= height / 2 + 0.5, `picture down to ${picture.bottom} of ${height}`);
+  assert.ok(picture.width >= 0.3 * Math.min(page.innerWidth, height), `picture ${picture.width}`);
   const canvas = await canvasFit(face);
   assert.ok(
     Math.abs(canvas.width - canvas.cssWidth * canvas.ratio) <= 0.5,
@@ -101,32 +125,36 @@ async function assertTouchLayout(face) {
   return m;
 }
 
-// The eye's order is the focus order, the banner first: each control below the one before it
-// or to its right on the same row, or at the top of a column to the right (once, at the
-// picture, where a second column begins).
-function assertReadingOrder(m, columns) {
-  const order = [TITLE, ...FOCUS_ORDER];
-  let newColumns = 0;
+// The eye's order in the touch layout, the banner first: each control below the one before it
+// or to its right on the same row, or at the top of a column to the right, where the layout
+// begins one (`columnStarts`: the controls that do).
+function assertReadingOrder(m, columnStarts) {
+  const order = TOUCH_ORDER;
+  const starts = [];
   for (let i = 1; i < order.length; i++) {
     const a = m[order[i - 1]];
     const b = m[order[i]];
     const below = b.top >= a.bottom - 1;
-    const sameRow = Math.abs(b.top - a.top) < 1 && b.left >= a.right - 1;
+    const sameRow =
+      Math.abs(b.top + b.height / 2 - a.top - a.height / 2) < 1 && b.left >= a.right - 1;
     const nextColumn = b.left >= a.right - 1 && b.top < a.top;
-    if (nextColumn && !sameRow) newColumns++;
+    if (nextColumn && !sameRow) starts.push(order[i]);
     assert.ok(
       below || sameRow || nextColumn,
       `${order[i]} comes after ${order[i - 1]} on the screen`,
     );
-    if (nextColumn && !sameRow)
-      assert.equal(order[i], 'Picture1', `a column begins at ${order[i]}`);
   }
-  assert.equal(newColumns, columns - 1, `${columns} columns`);
-  // The equation's labels between its boxes: [a] x+ [b] y+ ...
-  assert.ok(
-    m['Label(0)'].left >= m['ABC_TXT(0)'].right - 1 &&
-      m['Label(0)'].right <= m['ABC_TXT(1)'].left + 1,
-  );
+  assert.deepEqual(starts, columnStarts, 'where columns begin');
+  // The equation's labels after their boxes: [a] x+, [b] y+ ...
+  for (const [box, label] of [
+    ['ABC_TXT(0)', 'Label(0)'],
+    ['D_TXT', 'LastLabel'],
+  ]) {
+    assert.ok(
+      m[label].left >= m[box].right - 1 && Math.abs(m[label].top - m[box].top) < 1,
+      `${label} after ${box}`,
+    );
+  }
 }
 
 async function assertNamesKept(face) {
@@ -161,9 +189,9 @@ async function assertWorksByTouch(face) {
 
 inEachBrowser('layouts', (context) => {
   for (const [title, window, columns] of [
-    ['a phone upright', PHONE_PORTRAIT, 1],
-    ['a phone on its side', PHONE_LANDSCAPE, 2],
-    ['a tablet', TABLET, 2],
+    ['a phone upright', PHONE_PORTRAIT, []],
+    ['a phone on its side', PHONE_LANDSCAPE, ['ABC_TXT(0)']],
+    ['a tablet', TABLET, TABLET_COLUMNS],
   ]) {
     test(`${title}, ${window.width} x ${window.height}: the touch layout, by touch`, async () => {
       const face = await context.open(window);
@@ -183,6 +211,32 @@ inEachBrowser('layouts', (context) => {
     });
   }
 
+  // A screen whose main pointer is a finger gets the touch layout at any size: a touch tablet
+  // on its side as large as the form and more; without touch the same window has the form at
+  // its own places. (Firefox emulates no touch screen here: see below.)
+  test('touch tablets of every size get the touch layout', async (t) => {
+    if (context.name !== 'chromium') {
+      t.skip('Firefox: a coarse pointer by its preference, below');
+      return;
+    }
+    for (const [width, height] of TOUCH_TABLETS) {
+      for (const hasTouch of [true, false]) {
+        const face = await context.open({ width, height, deviceScaleFactor: 2, hasTouch });
+        try {
+          const touch = await face.page.$eval('#form', (f) => f.classList.contains('touch'));
+          assert.equal(
+            touch,
+            hasTouch,
+            `${width} x ${height}${hasTouch ? ' with' : ' without'} touch`,
+          );
+          if (hasTouch) await assertTouchLayout(face);
+        } finally {
+          await face.close();
+        }
+      }
+    }
+  });
+
   // The bars span the phone's width: a finger that swipes up over one scrolls the page, as it
   // does anywhere else, and moves no slider.
   test('a swipe over a slider scrolls the page and moves nothing', async () => {
@@ -190,7 +244,7 @@ inEachBrowser('layouts', (context) => {
     try {
       const values = async () => Promise.all(SLIDERS.map((name) => face.value(name)));
       const before = await values();
-      const bar = (await measure(face))['ABG_HSB(1)'];
+      const bar = await inView(face, 'ABG_HSB(1)');
       const x = bar.arrows[0].right + 10; // on the track, by the Min end
       const y = bar.top + bar.height / 2;
       const touch = face.page.touchscreen;
@@ -198,8 +252,9 @@ inEachBrowser('layouts', (context) => {
       for (let step = 1; step <= 10; step++) await touch.touchMove(x, y - 30 * step);
       await touch.touchEnd();
       // Firefox's headless touch does not scroll a page at all; Chromium's does.
+      const start = bar.scrolledTo;
       if (context.name === 'chromium')
-        await face.page.waitForFunction(() => window.scrollY > 50, { timeout: 3000 });
+        await face.page.waitForFunction((y) => window.scrollY > y + 50, { timeout: 3000 }, start);
       await new Promise((resume) => setTimeout(resume, 700)); // past the time a held press repeats
       assert.deepEqual(await values(), before);
     } finally {
@@ -213,6 +268,9 @@ inEachBrowser('layouts', (context) => {
     const face = await context.open(PHONE_PORTRAIT);
     try {
       const frameOn = async (name) => {
+        await face.page.evaluate(
+          () => new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame))),
+        );
         const [frame, control] = await Promise.all([
           face.box('#focus-frame'),
           face.box(byName(name)),
@@ -224,15 +282,33 @@ inEachBrowser('layouts', (context) => {
           );
         }
       };
-      for (let i = 0; i < 14; i++) await face.page.keyboard.press('Tab'); // to exit_BTN, below the fold
-      assert.equal(await face.focused(), 'exit_BTN');
+      const tabTo = async (name) => {
+        for (let i = 0; i < 40 && (await face.focused()) !== name; i++)
+          await face.page.keyboard.press('Tab');
+        assert.equal(await face.focused(), name);
+      };
+      await tabTo('ABC_CHK(0)');
+      await frameOn('ABC_CHK(0)');
+      await tabTo('exit_BTN'); // below the fold
       await frameOn('exit_BTN');
-      for (let i = 0; i < 8; i++) await face.page.keyboard.press('Tab');
-      assert.equal(await face.focused(), 'ABC_CHK(0)');
+      await face.page.keyboard.down('Shift');
+      for (let i = 0; i < 40 && (await face.focused()) !== 'ABC_CHK(0)'; i++)
+        await face.page.keyboard.press('Tab');
+      await face.page.keyboard.up('Shift');
       await frameOn('ABC_CHK(0)');
       await face.page.setViewport(PHONE_LANDSCAPE);
       await settled(face);
       await frameOn('ABC_CHK(0)');
+      // On the kept picture, also with the page scrolled under it.
+      await face.page.$eval(`${byName('Picture1')} canvas`, (canvas) => canvas.focus());
+      await face.page.keyboard.press('Shift');
+      await frameOn('Picture1');
+      await face.page.evaluate(async () => {
+        window.scrollTo(0, 600);
+        await new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame)));
+      });
+      assert.ok((await face.page.evaluate(() => window.scrollY)) > 100, 'scrolled');
+      await frameOn('Picture1');
     } finally {
       await face.close();
     }
@@ -257,7 +333,7 @@ inEachBrowser('layouts', (context) => {
     const face = await context.open({ width: 320, height: 640, deviceScaleFactor: 4 });
     try {
       const m = await assertTouchLayout(face);
-      assertReadingOrder(m, 1);
+      assertReadingOrder(m, []);
     } finally {
       await face.close();
     }
@@ -291,7 +367,7 @@ inEachBrowser('layouts', (context) => {
         );
       }
       const m = await assertTouchLayout(face);
-      assertReadingOrder(m, 2);
+      assertReadingOrder(m, ['ABC_TXT(0)']);
     } finally {
       await face.close();
     }
@@ -356,8 +432,9 @@ inEachBrowser('layouts', (context) => {
     }
   });
 
-  // The document's order is the reading order in every layout: the banner first, then the
-  // focus order, each label of the equation after the box it follows.
+  // The document's order is the reading order in every layout: the banner first, then, at the
+  // form's own places, the focus order, each label of the equation after the box it follows;
+  // in the touch layout the eye's order, group by group.
   test('a screen reader reads the banner first, then the controls in focus order', async () => {
     const expected = [TITLE];
     for (const name of FOCUS_ORDER) {
@@ -370,13 +447,17 @@ inEachBrowser('layouts', (context) => {
       }[name];
       if (label) expected.push(label);
     }
-    for (const window of [DESKTOP, PHONE_PORTRAIT]) {
+    for (const [window, order] of [
+      [DESKTOP, expected],
+      [PHONE_PORTRAIT, TOUCH_ORDER],
+      [PHONE_LANDSCAPE, TOUCH_ORDER],
+    ]) {
       const face = await context.open(window);
       try {
-        const order = await face.page.$$eval('#form [data-name]', (all) =>
+        const shown = await face.page.$$eval('#form [data-name]', (all) =>
           all.map((e) => e.dataset.name),
         );
-        assert.deepEqual(order, expected);
+        assert.deepEqual(shown, order);
         const heading = await face.page.$eval('#form h1', (h) => h.dataset.name);
         assert.equal(heading, TITLE);
       } finally {
@@ -448,6 +529,38 @@ inEachBrowser('layouts', (context) => {
     }
   });
 });
+
+// Firefox with a coarse main pointer, as on a touch screen (its preference): the touch layout
+// on tablets of every size.
+if (browserNames.includes('firefox')) {
+  test('touch tablets of every size get the touch layout (firefox)', async () => {
+    const server = await startServer(siteFolder, 0);
+    const browser = await launch('firefox', { prefs: { 'ui.primaryPointerCapabilities': 1 } });
+    try {
+      for (const [width, height] of TOUCH_TABLETS) {
+        const browserContext = await browser.createBrowserContext();
+        const face = new Face(await browserContext.newPage(), browserContext, 'firefox');
+        await face.load(`http://127.0.0.1:${server.address().port}/`, {
+          width,
+          height,
+          deviceScaleFactor: 2,
+        });
+        assert.equal(await face.page.evaluate(() => matchMedia('(pointer: coarse)').matches), true);
+        assert.equal(
+          await face.page.$eval('#form', (f) => f.classList.contains('touch')),
+          true,
+          `${width} x ${height}`,
+        );
+        await assertTouchLayout(face);
+        await face.close();
+      }
+    } finally {
+      await browser.close();
+      server.closeAllConnections();
+      server.close();
+    }
+  });
+}
 
 // A minimum font size of 18 pixels, set in Firefox's preferences: no caption is cut.
 if (browserNames.includes('firefox')) {

@@ -16,6 +16,7 @@ import { fileURLToPath } from 'node:url';
 import { startServer } from '../serve.mjs';
 import { assembleSite, partsOf } from '../site.mjs';
 import { Face, WHITE, browserNames, launch, siteFolder } from './face.mjs';
+import { PHONE_LANDSCAPE, PHONE_PORTRAIT } from './screens.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const workerTemplate = resolve(here, '../sw.js');
@@ -308,6 +309,68 @@ for (const name of browserNames) {
         assert.deepEqual([...visitor.errors, ...offline.errors], []);
       } finally {
         await browserContext.close();
+      }
+    });
+
+    // On a phone the notice lies above the form wherever the page is scrolled: a tap on its
+    // buttons reaches them and no control under them, and they are a finger's size.
+    test('on a phone the notice lies above the form, its buttons 44 x 44 and tapped', async () => {
+      const second = await changedSite();
+      folders.push(second);
+      for (const window of [PHONE_PORTRAIT, PHONE_LANDSCAPE]) {
+        const { browserContext, url, server } = await visitedBefore(second);
+        try {
+          const visitor = new Face(await browserContext.newPage(), browserContext, name);
+          await visitor.load(url, window);
+          await visitor.page.waitForFunction(
+            (text) => document.getElementById('update')?.innerText.includes(text),
+            { polling: 100, timeout: 20000 },
+            NOTICE,
+          );
+          const state = () =>
+            visitor.page.$$eval('#form [data-name]', (all) =>
+              all.map(
+                (e) =>
+                  `${e.dataset.name}:${e.querySelector('input')?.checked ?? ''}:${e.getAttribute('aria-valuenow') ?? ''}`,
+              ),
+            );
+          const before = await state();
+          for (const where of [0.5, 1]) {
+            await visitor.page.evaluate(
+              (f) => window.scrollTo(0, f * (document.documentElement.scrollHeight - innerHeight)),
+              where,
+            );
+            const buttons = await visitor.page.$$eval('#update button', (all) =>
+              all.map((b) => {
+                const r = b.getBoundingClientRect();
+                return {
+                  text: b.textContent,
+                  width: r.width,
+                  height: r.height,
+                  x: r.left + r.width / 2,
+                  y: r.top + r.height / 2,
+                  hit: document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === b,
+                };
+              }),
+            );
+            assert.deepEqual(
+              buttons.map((b) => b.text),
+              ['Update', 'Not now'],
+            );
+            for (const b of buttons) {
+              assert.ok(b.width >= 44 && b.height >= 44, `${b.text}: ${b.width} x ${b.height}`);
+              assert.ok(b.hit, `${b.text} takes a tap, scrolled to ${where}`);
+            }
+            if (where === 1) await visitor.page.touchscreen.tap(buttons[1].x, buttons[1].y);
+          }
+          await visitor.page.waitForFunction(() => !document.getElementById('update'), {
+            timeout: 3000,
+          });
+          assert.deepEqual(await state(), before, 'no control moved');
+        } finally {
+          await browserContext.close();
+          await stop(server);
+        }
       }
     });
 

@@ -4,12 +4,20 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { DARK_GREY, WHITE, YELLOW, byName, inEachBrowser } from './face.mjs';
-import { trail } from './screens.mjs';
+import { PHONE_LANDSCAPE, PHONE_PORTRAIT, pictureOnScreen, trail, zoomed } from './screens.mjs';
 
 // The drawing area is 7000 twips a side and keeps 7001 (its far edge included): 467 CSS
 // pixels, ceil(467 * ratio) device pixels. The origin, at twips (3500, 3500), lies in device
 // pixel floor(3500 * ratio / 15); the z axis runs straight up through it.
 const side = (ratio) => Math.ceil(467 * ratio);
+// The canvas: those pixels and as many columns and rows of the background more as make its
+// length in CSS pixels a whole number of 64ths, which the browsers lay out exactly (at 1.5,
+// 702 pixels for 468 CSS pixels).
+const canvasSide = (ratio) => {
+  let n = side(ratio);
+  while (Math.abs((n / ratio) * 64 - Math.round((n / ratio) * 64)) > 1e-6) n++;
+  return n;
+};
 const origin = (ratio) => Math.floor((3500 * ratio) / 15);
 
 // Counts each call that copies pixels onto the canvas, with its rectangle.
@@ -105,9 +113,9 @@ inEachBrowser('the picture', (context) => {
       try {
         await face.alt('E');
         const { width, height } = await face.colours();
-        assert.deepEqual([width, height], [side(ratio), side(ratio)]);
+        assert.deepEqual([width, height], [canvasSide(ratio), canvasSide(ratio)]);
         const css = await face.box(`${byName('Picture1')} canvas`);
-        assert.ok(Math.abs(css.width - side(ratio) / ratio) < 0.01, `CSS width ${css.width}`);
+        assert.ok(Math.abs(css.width - canvasSide(ratio) / ratio) < 0.01, `CSS width ${css.width}`);
         // The z axis above the origin: exactly one white device pixel across, in the
         // origin's column.
         const row = await face.region(origin(ratio) - 4, Math.floor(origin(ratio) / 3), 9, 1);
@@ -117,6 +125,50 @@ inEachBrowser('the picture', (context) => {
         );
         const [centre] = await face.region(origin(ratio), origin(ratio), 1, 1);
         assert.notEqual(centre, DARK_GREY);
+      } finally {
+        await face.close();
+      }
+    });
+  }
+
+  // What the screen shows is the canvas's pixels, one device pixel each, none dropped, doubled
+  // or lighter, at the picture's right edge too: on phones (the touch layout), a page zoomed to
+  // 175 %, and the form's own places, at fractional pixel ratios.
+  for (const [title, window] of [
+    ['a phone on its side at 3', PHONE_LANDSCAPE],
+    ['a phone upright at 3', PHONE_PORTRAIT],
+    [
+      'a phone on its side at 2.625',
+      { ...PHONE_LANDSCAPE, width: 915, height: 412, deviceScaleFactor: 2.625 },
+    ],
+    ['1280 x 800 zoomed to 175 %', zoomed({ width: 1280, height: 800, deviceScaleFactor: 1 }, 175)],
+    ['a touch layout at 1.25', { width: 600, height: 800, deviceScaleFactor: 1.25 }],
+    ['a touch layout at 1.5', { width: 700, height: 500, deviceScaleFactor: 1.5 }],
+    ["the form's own places at 1.25", { width: 1000, height: 700, deviceScaleFactor: 1.25 }],
+    ["the form's own places at 1.75", { width: 1000, height: 700, deviceScaleFactor: 1.75 }],
+  ]) {
+    test(`the screen shows exactly the canvas's pixels: ${title}`, async () => {
+      const face = await context.open(window);
+      try {
+        await face.alt('E');
+        await face.key('color_HSB(0)', 'Home');
+        for (let i = 0; i < 4; i++) await face.key('ABG_HSB(1)', 'ArrowRight');
+        const seen = await pictureOnScreen(face);
+        assert.ok(
+          seen.shotWidth >= seen.canvasWidth && seen.shotHeight >= seen.canvasHeight,
+          `the canvas ${seen.canvasWidth} x ${seen.canvasHeight} whole on the screen: ${JSON.stringify(seen)}`,
+        );
+        assert.ok(seen.litCanvas > 2000, `drawn: ${seen.litCanvas}`);
+        assert.equal(
+          seen.litScreen,
+          seen.litCanvas,
+          'as many lit pixels on the screen as in the canvas',
+        );
+        assert.equal(
+          seen.differ,
+          0,
+          `pixels that differ, the first: ${JSON.stringify(seen.first)}`,
+        );
       } finally {
         await face.close();
       }

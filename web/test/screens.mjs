@@ -5,7 +5,7 @@
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 
-import { byName } from './face.mjs';
+import { byName, readPng } from './face.mjs';
 
 // Windows in CSS pixels. A phone is touch only and scales its page itself.
 export const PHONE_PORTRAIT = {
@@ -76,6 +76,28 @@ export const FOCUS_ORDER = [
   'ABC_HSB(2)',
   'D_HSB',
 ];
+// The touch layout's order, the eye's, the keyboard's and a screen reader's: the banner and
+// the picture, which stay in view; then a group for each value: its box (with the label that
+// follows it in the equation), its slider and its "Exp 1/t"; the equation's, the cross
+// points', the scale's and the colours'.
+export const GROUPS = [
+  { name: 'a', controls: ['ABC_TXT(0)', 'Label(0)', 'ABC_HSB(0)', 'ABC_CHK(0)'] },
+  { name: 'b', controls: ['ABC_TXT(1)', 'Label(1)', 'ABC_HSB(1)', 'ABC_CHK(1)'] },
+  { name: 'c', controls: ['ABC_TXT(2)', 'Label(2)', 'ABC_HSB(2)', 'ABC_CHK(2)'] },
+  { name: 'd', controls: ['D_TXT', 'LastLabel', 'D_HSB', 'D_CHK'] },
+  { after: 'ABCDtoABG_BTN', name: 'alpha', controls: ['ABG_TXT(0)', 'ABG_HSB(0)', 'ABG_CHK(0)'] },
+  { name: 'beta', controls: ['ABG_TXT(1)', 'ABG_HSB(1)', 'ABG_CHK(1)'] },
+  { name: 'gamma', controls: ['ABG_TXT(2)', 'ABG_HSB(2)', 'ABG_CHK(2)'] },
+  { after: 'ABGtoABCD_BTN', name: 'scale', controls: ['MaxArea_TXT', 'Area_VSB'] },
+  { name: 'red', controls: ['color_HSB(0)'] },
+  { name: 'green', controls: ['color_HSB(1)'] },
+  { name: 'blue', controls: ['color_HSB(2)'] },
+];
+export const TOUCH_ORDER = ['Title_LBL', 'Picture1'];
+for (const group of GROUPS)
+  TOUCH_ORDER.push(...(group.after ? [group.after] : []), ...group.controls);
+TOUCH_ORDER.push('exit_BTN', 'CLS_BTN');
+
 export const SLIDERS = FOCUS_ORDER.filter((name) => /HSB|VSB/.test(name));
 export const CHECK_BOXES = FOCUS_ORDER.filter((name) => name.includes('CHK'));
 export const TEXT_BOXES = FOCUS_ORDER.filter((name) => name.includes('TXT'));
@@ -185,8 +207,11 @@ export async function tap(face, rect, below = null) {
 
 // Scrolls the page so that a control is in view, as a user's finger would first.
 export async function inView(face, name) {
-  await face.page.$eval(byName(name), (element) => element.scrollIntoView({ block: 'center' }));
-  return (await measure(face))[name];
+  const scrolledTo = await face.page.$eval(byName(name), (element) => {
+    element.scrollIntoView({ block: 'center' });
+    return window.scrollY;
+  });
+  return { ...(await measure(face))[name], scrolledTo };
 }
 
 // Runs axe-core in the page with the rules of WCAG 2.2 levels A and AA; `targetSize` turns on
@@ -213,4 +238,60 @@ export function wcagViolations(face, { targetSize }) {
     axeSource,
     targetSize,
   );
+}
+
+// What the screen shows of the picture against the canvas's own pixels: a screenshot of the
+// canvas's place on the screen, device pixel by device pixel, with the page at its top. Gives
+// how many pixels differ, how many are lit (not the picture's grey) on the screen and in the
+// canvas, and the first that differ.
+export async function pictureOnScreen(face) {
+  await face.page.evaluate(() => window.scrollTo(0, 0));
+  const place = await face.page.$eval(`${byName('Picture1')} canvas`, (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return {
+      x: r.left,
+      y: r.top,
+      width: r.width,
+      height: r.height,
+      ratio: devicePixelRatio,
+      canvasWidth: canvas.width,
+      canvasHeight: canvas.height,
+    };
+  });
+  const dataUrl = await face.page.$eval(`${byName('Picture1')} canvas`, (c) =>
+    c.toDataURL('image/png'),
+  );
+  const canvas = readPng(Buffer.from(dataUrl.slice(dataUrl.indexOf(',') + 1), 'base64'));
+  // A CSS pixel more each way than the canvas, which the browsers' rounding of a clip may
+  // otherwise cut short; compared from the canvas's top left.
+  const png = await face.page.screenshot({
+    clip: { x: place.x, y: place.y, width: place.width + 1, height: place.height + 1 },
+    type: 'png',
+    captureBeyondViewport: false,
+  });
+  const image = readPng(Buffer.from(png));
+  const out = {
+    ...place,
+    shotWidth: image.width,
+    shotHeight: image.height,
+    differ: 0,
+    litScreen: 0,
+    litCanvas: 0,
+    first: [],
+  };
+  const w = Math.min(image.width, place.canvasWidth);
+  const h = Math.min(image.height, place.canvasHeight);
+  for (let y = 0; y < h; y++) {
+    for (let x = 0; x < w; x++) {
+      const [r, g, b] = image.pixel(x, y);
+      const [cr, cg, cb] = canvas.pixel(x, y);
+      if (r !== 64 || g !== 64 || b !== 64) out.litScreen++;
+      if (cr !== 64 || cg !== 64 || cb !== 64) out.litCanvas++;
+      if (r !== cr || g !== cg || b !== cb) {
+        out.differ++;
+        if (out.first.length < 5) out.first.push({ x, y, screen: [r, g, b], canvas: [cr, cg, cb] });
+      }
+    }
+  }
+  return out;
 }

@@ -5,7 +5,8 @@
 //                                     [--phone] [--full]
 //   default: docs/web-page.png, a window the size of the form (800x567), pixel ratio 1, chromium
 //   --phone  a phone's window: touch only, the page scaled by the phone (docs/web-phone.png is
-//            made with --size 390x844 --ratio 2 --phone --full)
+//            made with --size 390x844 --ratio 2 --phone, docs/web-phone-landscape.png with
+//            --size 844x390 --ratio 2 --phone)
 //   --full   the whole page, as far down as it scrolls
 
 import { dirname, resolve } from 'node:path';
@@ -60,7 +61,13 @@ try {
   await steps('ABG_HSB(2)', 'ArrowRight', 10);
   await face.focus('ABC_TXT(0)');
   if (face.errors.length) throw new Error(face.errors.join('\n'));
-  if (fullPage) await face.page.evaluate(() => window.scrollTo(0, 0));
+  // The page at its top, where the focus's box stands; the scroll settled.
+  if (fullPage || phone) {
+    await face.page.evaluate(async () => {
+      window.scrollTo(0, 0);
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    });
+  }
   await face.page.screenshot({ path: file, fullPage });
   console.log(
     `${file}: ${width}x${height}${phone ? ' phone' : ''} at pixel ratio ${ratio} in ${browserName}`,

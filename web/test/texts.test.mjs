@@ -56,8 +56,11 @@ inEachBrowser('texts whole', (context) => {
             const shown = await layout(face, name);
             assert.ok(!shown.overflows, `${name} shows "${shown.text}" whole`);
           }
+          // At the form's own places each slider stands in front of its box's top; in the touch
+          // layout nothing stands in front of a box (the slider is below it).
+          const front = window.width >= 800;
           for (let i = 0; i < 3; i++) {
-            const shown = await layout(face, `ABG_TXT(${i})`, `ABG_HSB(${i})`);
+            const shown = await layout(face, `ABG_TXT(${i})`, front ? `ABG_HSB(${i})` : null);
             assert.ok(!shown.overflows, `ABG_TXT(${i}) shows "${shown.text}" whole`);
             assert.ok(
               shown.textTop >= shown.frontBottom - 0.5,

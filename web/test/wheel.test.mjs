@@ -53,10 +53,14 @@ inEachBrowser('the wheel', (context) => {
       assert.equal(await face.value('ABG_HSB(1)'), 101);
       assert.equal(await scrolled(), start, 'the page stays');
       // Over a button the wheel scrolls the page as ever.
+      await face.page.$eval(byName('ABGtoABCD_BTN'), (button) =>
+        button.scrollIntoView({ block: 'center' }),
+      );
+      const atButton = await scrolled();
       const b = await face.box(byName('ABGtoABCD_BTN'));
       await face.page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
       await face.page.mouse.wheel({ deltaY: 100 });
-      await face.page.waitForFunction((y) => window.scrollY > y, { timeout: 3000 }, start);
+      await face.page.waitForFunction((y) => window.scrollY > y, { timeout: 3000 }, atButton);
     } finally {
       await face.close();
     }
