@@ -32,11 +32,13 @@ namespace {
 using Run = std::function<std::vector<Figure>(const Effort&)>;
 
 // How a group of figures is run: each run at `scale` of the full effort, at least `least` and
-// at most `most` runs, and no run begun after `seconds`.
+// at most `most` runs, and no run begun after `seconds`; `width`, when not 0, is the half width
+// its figures' intervals are to be known to, in place of their own.
 struct Plan {
   double scale;
   int least, most;
   double seconds;
+  double width = 0;
 };
 
 const QStringList kScales = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
@@ -144,7 +146,8 @@ Interval Of(const Judged& judged) {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const std::map<QString, std::pair<Run, Plan>> all = {
-      {QStringLiteral("start-up"), {StartUpFigures, {0.25, 5, 40, 40}}},
+      // Runs of a fifth of a second, near its goal: known to 0.4 %.
+      {QStringLiteral("start-up"), {StartUpFigures, {0.25, 10, 100, 40, 0.004}}},
       {QStringLiteral("launch"), {LaunchFigures, {0.25, 5, 20, 60}}},
       {QStringLiteral("slider"), {SliderScalesRound, {0.25, 5, 30, 90}}},
       {QStringLiteral("copy"), {CopyScales, {1, 1, 1, 0}}},
@@ -223,6 +226,7 @@ int main(int argc, char* argv[]) {
         if (first + i >= judged.size()) judged.push_back({});
         Judged& j = judged[first + i];
         j.last = figures[i];
+        if (plan.width > 0 && !j.last.plain) j.last.width = plan.width;
         j.values.push_back(figures[i].ratio);
         j.interval = Of(j);
       }
