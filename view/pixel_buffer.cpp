@@ -250,23 +250,29 @@ void PixelBuffer::MakeTiles() {
 
 std::vector<PixelRect> PixelBuffer::TakeDirtyRects() {
   std::vector<PixelRect> rects;
+  TakeDirtyRects(rects);
+  return rects;
+}
+
+void PixelBuffer::TakeDirtyRects(std::vector<PixelRect>& rects) {
+  rects.clear();
   if (allDirty_) {
     allDirty_ = false;
     std::fill(tiles_.begin(), tiles_.end(), 0);
     rects.push_back({0, 0, width_, height_});
-    return rects;
+    return;
   }
-  // rects[open[i]] is the rectangle that the run runs[i] of the row above ends, growing down.
-  std::vector<std::pair<std::size_t, std::size_t>> runs, above;
-  std::vector<std::size_t> open, openAbove;
   const auto dirty = [this](std::size_t tile) { return (tiles_[tile >> 6] >> (tile & 63)) & 1u; };
+  above_.clear();
   for (std::size_t ty = 0; ty < tilesDown_; ++ty) {
-    runs.clear();
-    open.clear();
+    runs_.clear();
     const std::size_t row = ty * tilesAcross_;
+    const int y = static_cast<int>(ty) * kTileSide;
+    const int bottom = std::min(y + kTileSide, height_);
+    std::size_t a = 0;  // the first run of the row above that may match
     for (std::size_t tx = 0; tx < tilesAcross_;) {
       const std::size_t tile = row + tx;
-      if (tiles_[tile >> 6] == 0 && (tile & 63) == 0 && tx + 64 <= tilesAcross_) {
+      if ((tile & 63) == 0 && tiles_[tile >> 6] == 0) {
         tx += 64;  // a word of clean tiles
         continue;
       }
@@ -276,30 +282,24 @@ std::vector<PixelRect> PixelBuffer::TakeDirtyRects() {
       }
       std::size_t end = tx + 1;
       while (end < tilesAcross_ && dirty(row + end)) ++end;
-      runs.emplace_back(tx, end);
+      // The same run in the row above: its rectangle grows down over this row.
+      while (a < above_.size() && above_[a].from < tx) ++a;
+      if (a < above_.size() && above_[a].from == tx && above_[a].to == end) {
+        PixelRect& grown = rects[above_[a].rect];
+        grown.height = bottom - grown.y;
+        runs_.push_back({tx, end, above_[a].rect});
+      } else {
+        const int x = static_cast<int>(tx) * kTileSide;
+        const int right = std::min(static_cast<int>(end) * kTileSide, width_);
+        runs_.push_back({tx, end, rects.size()});
+        rects.push_back({x, y, right - x, bottom - y});
+      }
       tx = end;
     }
-    std::size_t a = 0;
-    const int y = static_cast<int>(ty) * kTileSide;
-    const int bottom = std::min(y + kTileSide, height_);
-    for (const auto& [from, to] : runs) {
-      while (a < above.size() && above[a].first < from) ++a;
-      if (a < above.size() && above[a] == std::make_pair(from, to)) {
-        PixelRect& grown = rects[openAbove[a]];
-        grown.height = bottom - grown.y;
-        open.push_back(openAbove[a]);
-        continue;
-      }
-      const int x = static_cast<int>(from) * kTileSide;
-      const int right = std::min(static_cast<int>(to) * kTileSide, width_);
-      open.push_back(rects.size());
-      rects.push_back({x, y, right - x, bottom - y});
-    }
-    std::swap(runs, above);
-    std::swap(open, openAbove);
+    std::swap(runs_, above_);
   }
   std::fill(tiles_.begin(), tiles_.end(), 0);
-  return rects;  // each made in its first row, left to right: in order already
+  // Each rectangle was made in its first row, left to right: in order already.
 }
 
 PixelRect PixelBuffer::TakeDirty() {

@@ -86,6 +86,8 @@ class PixelBuffer : public LineSurface {
   // from top to bottom, each row from left to right. None when nothing changed.
   static constexpr int kTileSide = 32;
   std::vector<PixelRect> TakeDirtyRects();
+  // The same into `rects`, which it empties first, keeping its memory (no allocation a step).
+  void TakeDirtyRects(std::vector<PixelRect>& rects);
   // The same as one rectangle around them all; an empty one when nothing changed.
   PixelRect TakeDirty();
   // Whether the tile of the device pixel (x, y) is dirty (both inside the buffer).
@@ -168,6 +170,12 @@ class PixelBuffer : public LineSurface {
   std::size_t tilesDown_ = 0;
   std::vector<std::uint64_t> tiles_;
   bool allDirty_ = false;
+  // TakeDirtyRects' runs of dirty tiles in a row and in the row above, as [from, to) and the
+  // rectangle each one grows.
+  struct TileRun {
+    std::size_t from, to, rect;
+  };
+  std::vector<TileRun> runs_, above_;
 };
 
 }  // namespace tarvelo

@@ -334,8 +334,9 @@ EMSCRIPTEN_KEEPALIVE void tv_set_device_pixel_ratio(double ratio) {
 // see PixelBuffer::TakeDirtyRects), which it then forgets; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const int* tv_take_frame() {
   static std::vector<int> frame;
+  static std::vector<tarvelo::PixelRect> dirty;  // kept, so that a step allocates nothing
   tarvelo::PixelBuffer& p = form->Picture();
-  const std::vector<tarvelo::PixelRect> dirty = p.TakeDirtyRects();
+  p.TakeDirtyRects(dirty);
   frame.resize(3 + 4 * dirty.size());
   frame[0] = p.Width();
   frame[1] = p.Height();
