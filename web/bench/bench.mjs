@@ -262,9 +262,9 @@ async function startUpFigure(browser, base) {
 // ---- 3. Slider event -------------------------------------------------------------------------
 //
 // The page: a key on the slider, its whole act (the core's handler, the DOM writes, the copy
-// of the picture's changed rectangle). The floor: for the same step, the DOM writes the page
+// of the picture's dirty tiles). The floor: for the same step, the DOM writes the page
 // made that change something, the step's lines drawn by the program's own line drawing into a
-// picture of the same size (floor-lines.wasm), and the same rectangle copied; both canvases
+// picture of the same size (floor-lines.wasm), and the same rectangles copied; both canvases
 // are checked to show the same pixels before and after the timed events.
 
 // One cycle of the plan: the slider up by one from LOW to HIGH and back.
