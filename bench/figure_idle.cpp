@@ -182,6 +182,8 @@ Figure IdleFigure(const QString& when, const QString& seconds, const Idle& idle)
   Figure figure;
   figure.name = QStringLiteral("the program's own wake-ups idle for %1 %2").arg(seconds, when);
   figure.goal = 0;
+  figure.plain = true;
+  figure.once = true;
   figure.ratio = idle.wakeUps + static_cast<double>(std::max(0L, idle.switches));
   figure.detail = QStringLiteral("loop woke %1x, %2 events delivered, %3 context switches more")
                       .arg(idle.wakeUps)
@@ -205,7 +207,7 @@ Figure IdleFigure(const QString& when, const QString& seconds, const Idle& idle)
 // is a step of a value slider as a click makes it: the slider takes the focus, so no caret
 // blinks after it.
 std::vector<Figure> IdleFigures(const Effort& effort) {
-  const auto length = std::chrono::milliseconds(effort.scale < 1 ? 5000 : 60000);
+  const auto length = std::chrono::milliseconds(effort.quick ? 5000 : 60000);
   const QString seconds = QStringLiteral("%1 s").arg(static_cast<double>(length.count()) / 1000);
   const int flashTime = QApplication::cursorFlashTime();
 

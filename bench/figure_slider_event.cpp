@@ -203,9 +203,11 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
                    EntryTexts(program) == plan.steps[(events - 1) % plan.steps.size()].texts);
 
   Figure figure;
-  figure.name = QStringLiteral("value slider event, end to end");
+  figure.name = QStringLiteral("value slider event, end to end, at scale %1")
+                    .arg(program.devicePixelRatioF());
   figure.goal = 1.10;
   figure.ratio = programTimes.Median() / floorTimes.Median();
+  figure.program = programTimes.Median();
   figure.detail = QStringLiteral("median %1 µs (floor %2), p99 %3 µs (floor %4), %5 events")
                       .arg(programTimes.Median(), 0, 'f', 1)
                       .arg(floorTimes.Median(), 0, 'f', 1)
@@ -220,6 +222,80 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
     figure.ratio = qInf();
   }
   return {figure};
+}
+
+// Each step of the plan drawn into a copy of the program's picture at the start of the plan:
+// the pixels its dirty rectangles hold against those it changed (a before/after comparison of
+// the pixels) and against the tiles those lie in. Counts, the same in every run.
+std::vector<Figure> CopyFigures(const Effort&) {
+  EventPlan plan;
+  {
+    Form1 recorder([](const QString&) {});
+    ShowAndWaitForFirstFrame(&recorder);
+    plan = RecordPlan(recorder);
+  }
+  Form1 program([](const QString&) {});
+  ShowAndWaitForFirstFrame(&program);
+  MoveToStart(program, plan);
+  PixelBuffer buffer = program.Picture().Buffer();
+  buffer.TakeDirty();
+  const std::size_t size =
+      static_cast<std::size_t>(buffer.Width()) * static_cast<std::size_t>(buffer.Height());
+  constexpr int t = PixelBuffer::kTileSide;
+  const int across = (buffer.Width() + t - 1) / t;
+  std::int64_t copied = 0, changed = 0, tiles = 0, rects = 0;
+  for (const PlanStep& step : plan.steps) {
+    const std::vector<std::uint32_t> before(buffer.Data(), buffer.Data() + size);
+    for (const PlanLine& line : step.lines) {
+      buffer.Line(static_cast<float>(line.twips.x1()), static_cast<float>(line.twips.y1()),
+                  static_cast<float>(line.twips.x2()), static_cast<float>(line.twips.y2()),
+                  line.colour);
+    }
+    const std::uint32_t* after = buffer.Data();
+    std::vector<char> touched(static_cast<std::size_t>(across) * static_cast<std::size_t>(across));
+    for (std::size_t i = 0; i < size; ++i) {
+      if (before[i] == after[i]) continue;
+      ++changed;
+      const int x = static_cast<int>(i % static_cast<std::size_t>(buffer.Width()));
+      const int y = static_cast<int>(i / static_cast<std::size_t>(buffer.Width()));
+      touched[static_cast<std::size_t>(y / t * across + x / t)] = 1;
+    }
+    for (int ty = 0; ty < across; ++ty) {
+      for (int tx = 0; tx < across; ++tx) {
+        if (!touched[static_cast<std::size_t>(ty * across + tx)]) continue;
+        tiles += std::int64_t{std::min(t, buffer.Width() - tx * t)} *
+                 std::min(t, buffer.Height() - ty * t);
+      }
+    }
+    for (const PixelRect& r : buffer.TakeDirtyRects()) {
+      copied += std::int64_t{r.width} * r.height;
+      ++rects;
+    }
+  }
+  const double steps = static_cast<double>(plan.steps.size());
+  const double ratio = program.devicePixelRatioF();
+  Figure pixels;
+  pixels.name = QStringLiteral("pixels a step copies / it changes, at scale %1").arg(ratio);
+  pixels.goal = qInf();  // shown beside the tiles' figure: a tile holds many changed pixels
+  pixels.once = true;
+  pixels.ratio = changed > 0 ? static_cast<double>(copied) / static_cast<double>(changed) : 0;
+  pixels.detail = QStringLiteral(
+                      "a step of %1 x %2 device pixels copies %3 pixels in %4 rectangles, "
+                      "changes %5, whose %6 x %6 tiles hold %7")
+                      .arg(buffer.Width())
+                      .arg(buffer.Height())
+                      .arg(static_cast<double>(copied) / steps, 0, 'f', 0)
+                      .arg(static_cast<double>(rects) / steps, 0, 'f', 1)
+                      .arg(static_cast<double>(changed) / steps, 0, 'f', 0)
+                      .arg(t)
+                      .arg(static_cast<double>(tiles) / steps, 0, 'f', 0);
+  Figure ofTiles;
+  ofTiles.name = QStringLiteral("pixels a step copies / its changed tiles, at scale %1").arg(ratio);
+  ofTiles.goal = 2;
+  ofTiles.once = true;
+  ofTiles.ratio = tiles > 0 ? static_cast<double>(copied) / static_cast<double>(tiles) : 0;
+  ofTiles.detail = QStringLiteral("the whole picture %1 pixels").arg(size);
+  return {pixels, ofTiles};
 }
 
 }  // namespace tarvelo::bench

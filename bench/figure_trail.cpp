@@ -106,7 +106,7 @@ std::vector<Figure> TrailFigures(const Effort& effort) {
     plan = RecordPlan(recorder);
   }
   const long few = 1'000;
-  const long many = effort.scale < 1 ? 10'000 : 100'000;
+  const long many = effort.quick ? 10'000 : 100'000;
 
   Driven young(plan);
   young.StepUntil(few);
@@ -140,6 +140,8 @@ std::vector<Figure> TrailFigures(const Effort& effort) {
   Figure memory;
   memory.name = QStringLiteral("memory growth from %1 to %2 redraws, MiB").arg(few).arg(many);
   memory.goal = 1.0;
+  memory.plain = true;
+  memory.width = 0.25;
   const double heapGrowth = (after.heap - before.heap) / mib;
   const double residentGrowth = (after.resident - before.resident) / mib;
   memory.ratio = std::max(heapGrowth, residentGrowth);
@@ -150,11 +152,13 @@ std::vector<Figure> TrailFigures(const Effort& effort) {
                       .arg(before.heap / mib, 0, 'f', 1)
                       .arg(before.resident / mib, 0, 'f', 1);
 
-  const long randomRedraws = effort.scale < 1 ? 20'000 : 100'000;
+  const long randomRedraws = effort.quick ? 20'000 : 100'000;
   const RandomTrail random = RandomRedraws(randomRedraws);
   Figure bound;
   bound.name = QStringLiteral("memory growth over %1 random redraws, MiB").arg(randomRedraws);
   bound.goal = static_cast<double>(LineTrail::kMaxBytes) / mib;
+  bound.plain = true;
+  bound.width = 1;
   bound.ratio = random.heapGrowth / mib;
   bound.detail = QStringLiteral("heap in use grew %1 MiB; the trail keeps at most %2 lines")
                      .arg(bound.ratio, 0, 'f', 2)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmark program optimised (-O2, in build-bench) and
-# runs it on the offscreen platform, kept on one CPU. Prints every figure as a ratio against
-# its baseline measured in the same run, with its goal; exits non-zero when a goal is missed.
-# Usage: scripts/bench.sh [--quick] [start-up | launch | slider | trail | numbers | lines | idle |
-#   long-text]...
+# runs it on the offscreen platform, kept on one CPU. Each figure is measured in runs of the
+# program and its baseline interleaved, repeated until its 95 % interval is narrow enough (or
+# its runs or time are used up), and printed with that interval and its verdict against its
+# goal: met (the interval under the goal), MISSED (over it) or not decided; exits non-zero only
+# when a goal is missed.
+# Usage: scripts/bench.sh [--quick] [start-up | launch | slider | copy | trail | numbers | lines |
+#   idle | long-text]...
 # TARVELO_BENCH_CPU picks the CPU (by default the last one).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

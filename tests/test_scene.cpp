@@ -7,8 +7,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "view/pixel_buffer.h"
@@ -109,6 +112,8 @@ class TestScene : public QObject {
   void bufferDirtyAreaIsTheLine_data();
   void bufferDirtyAreaIsTheLine();
   void bufferDirtyRectsPerLine();
+  void bufferDirtyTilesFollowRedraws_data();
+  void bufferDirtyTilesFollowRedraws();
   void sceneOnBuffer();
   void describeScene_data();
   void describeScene();
@@ -425,48 +430,148 @@ void TestScene::bufferDirtyAreaIsTheLine() {
   PixelBuffer buffer(kSide, tarvelo::kDarkGrey, dpr);
   buffer.Line(static_cast<float>(from.x()), static_cast<float>(from.y()),
               static_cast<float>(to.x()), static_cast<float>(to.y()), kLineColour);
-  const PixelRect dirty = buffer.TakeDirty();
+  const std::vector<PixelRect> rects = buffer.TakeDirtyRects();
 
-  // In device pixels: the box of the two end pixels, which a line never leaves.
-  const auto device = [dpr](double twips) {
-    return static_cast<int>(std::floor(twips * dpr / 15));
-  };
-  const int left = std::min(device(from.x()), device(to.x()));
-  const int top = std::min(device(from.y()), device(to.y()));
-  const int right = std::max(device(from.x()), device(to.x()));
-  const int bottom = std::max(device(from.y()), device(to.y()));
-  QCOMPARE(dirty, (PixelRect{left, top, right - left + 1, bottom - top + 1}));
-
-  // Every device pixel the line changed lies inside, and is solid.
+  // Every device pixel the line changed is solid and lies in a dirty rectangle, and every tile
+  // of the rectangles holds one of them: on an empty picture each pixel of a line changes.
+  constexpr int t = PixelBuffer::kTileSide;
+  const int across = (buffer.Width() + t - 1) / t;
+  std::vector<char> lineTiles(static_cast<std::size_t>(across * across), 0);
   for (const QPoint& p : ChangedPixels(buffer)) {
-    QVERIFY2(p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom,
-             qPrintable(QStringLiteral("pixel %1, %2 lies outside").arg(p.x()).arg(p.y())));
     QCOMPARE(buffer.Pixel(p.x(), p.y()), kLineColour);
+    QVERIFY2(std::any_of(rects.begin(), rects.end(),
+                         [&](const PixelRect& r) {
+                           return p.x() >= r.x && p.x() < r.x + r.width && p.y() >= r.y &&
+                                  p.y() < r.y + r.height;
+                         }),
+             qPrintable(QStringLiteral("pixel %1, %2 is not dirty").arg(p.x()).arg(p.y())));
+    lineTiles[static_cast<std::size_t>(p.y() / t * across + p.x() / t)] = 1;
   }
+  long covered = 0;
+  for (const PixelRect& r : rects) {
+    // Whole tiles, cut only by the picture's edge, inside it, in reading order.
+    QVERIFY(r.x % t == 0 && r.y % t == 0 && r.width > 0 && r.height > 0);
+    QVERIFY(r.x + r.width == buffer.Width() || r.width % t == 0);
+    QVERIFY(r.y + r.height == buffer.Height() || r.height % t == 0);
+    QVERIFY(r.x + r.width <= buffer.Width() && r.y + r.height <= buffer.Height());
+    for (int y = r.y; y < r.y + r.height; y += t) {
+      for (int x = r.x; x < r.x + r.width; x += t) {
+        QVERIFY2(lineTiles[static_cast<std::size_t>(y / t * across + x / t)],
+                 qPrintable(QStringLiteral("tile at %1, %2 holds no line").arg(x).arg(y)));
+      }
+    }
+    covered += long{r.width} * r.height;
+  }
+  for (std::size_t i = 1; i < rects.size(); ++i) {
+    QVERIFY(rects[i - 1].y < rects[i].y ||
+            (rects[i - 1].y == rects[i].y && rects[i - 1].x < rects[i].x));
+  }
+  long tiles = 0;  // the area of the tiles the line changed, the edge's cut ones less
+  for (int ty = 0; ty < across; ++ty) {
+    for (int tx = 0; tx < across; ++tx) {
+      if (!lineTiles[static_cast<std::size_t>(ty * across + tx)]) continue;
+      tiles += long{std::min(t, buffer.Width() - tx * t)} * std::min(t, buffer.Height() - ty * t);
+    }
+  }
+  QCOMPARE(covered, tiles);
 
   QVERIFY(buffer.TakeDirty().Empty());
+  // Drawn again over itself in its own colour, it changes nothing and leaves nothing dirty.
+  buffer.Line(static_cast<float>(from.x()), static_cast<float>(from.y()),
+              static_cast<float>(to.x()), static_cast<float>(to.y()), kLineColour);
+  QVERIFY(buffer.TakeDirtyRects().empty());
 }
 
-// Each line keeps a rectangle of its own, so that a face repaints the lines of a triangle
-// and not the box around it; many lines merge into one, and a clearing covers everything.
+// The dirty tiles join into rectangles: a run of tiles in a row is one, and grows down over
+// the same run in the rows below; a clearing covers everything.
 void TestScene::bufferDirtyRectsPerLine() {
-  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, 1);
-  buffer.Line(0, 0, 1500, 0, kLineColour);           // pixels 0..100 of row 0
-  buffer.Line(6000, 6000, 6000, 6990, kLineColour);  // column 400, rows 400..466
-  QCOMPARE(buffer.TakeDirtyRects(), (std::vector<PixelRect>{{0, 0, 101, 1}, {400, 400, 1, 67}}));
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, 1);  // 467 device pixels a side
+  buffer.Line(0, 0, 1500, 0, kLineColour);           // pixels 0..100 of row 0: tiles 0..3
+  buffer.Line(6000, 6000, 6000, 6990, kLineColour);  // column 400, rows 400..466: tile 12
+  QCOMPARE(buffer.TakeDirtyRects(),
+           (std::vector<PixelRect>{{0, 0, 128, 32}, {384, 384, 32, 467 - 384}}));
   QVERIFY(buffer.TakeDirtyRects().empty());
 
-  for (int i = 0; i <= int(PixelBuffer::kMaxDirtyRects); ++i) {
-    buffer.Line(float(15 * i), 15, float(15 * i), 15, kLineColour);  // pixel (i, 1)
-  }
+  // Two runs in a row, one of them again a row below, the other wider there.
+  buffer.Line(0, 15 * 40, 15 * 63, 15 * 40, kLineColour);            // row 40, tiles 0..1
+  buffer.Line(15 * 200, 15 * 40, 15 * 230, 15 * 40, kLineColour);    // row 40, tiles 6..7
+  buffer.Line(15 * 10, 15 * 70, 15 * 50, 15 * 70, kLineColour);      // row 70, tiles 0..1
+  buffer.Line(15 * 180, 15 * 70, 15 * 240, 15 * 70, kLineColour);    // row 70, tiles 5..7
+  buffer.Line(15 * 466, 15 * 466, 15 * 466, 15 * 466, kLineColour);  // the corner pixel
   QCOMPARE(buffer.TakeDirtyRects(),
-           (std::vector<PixelRect>{{0, 1, int(PixelBuffer::kMaxDirtyRects) + 1, 1}}));
+           (std::vector<PixelRect>{
+               {0, 32, 64, 64}, {192, 32, 64, 32}, {160, 64, 96, 32}, {448, 448, 19, 19}}));
 
-  buffer.Line(0, 0, 15, 0, kLineColour);
+  buffer.Line(0, 0, 15, 0, tarvelo::kWhite);
   buffer.Clear();
   buffer.Line(0, 0, 15, 0, kLineColour);
   const int side = buffer.Width();
   QCOMPARE(buffer.TakeDirtyRects(), (std::vector<PixelRect>{{0, 0, side, side}}));
+}
+
+void TestScene::bufferDirtyTilesFollowRedraws_data() {
+  QTest::addColumn<qreal>("dpr");
+  for (qreal dpr : {qreal(1), qreal(1.25), qreal(2), qreal(2.625), qreal(3)})
+    QTest::newRow(QByteArray("at ratio " + QByteArray::number(dpr)).constData()) << dpr;
+}
+
+// Redraw after redraw into a growing trail (the axes, then a triangle, as the scene draws):
+// the dirty rectangles hold every pixel that the redraw changed, against a copy of the pixels
+// from before it, and cover no more than twice the tiles those pixels lie in.
+void TestScene::bufferDirtyTilesFollowRedraws() {
+  QFETCH(qreal, dpr);
+  PixelBuffer buffer(kSide, tarvelo::kDarkGrey, dpr);
+  std::mt19937 random(20270103);
+  std::uniform_int_distribution<int> x(0, kSide);
+  std::uniform_int_distribution<int> y(0, kSide - 1);
+  const Colour colours[] = {tarvelo::Rgb(255, 0, 0), tarvelo::Rgb(0, 255, 0),
+                            tarvelo::Rgb(0, 0, 255), kLineColour};
+  constexpr int t = PixelBuffer::kTileSide;
+  const int across = (buffer.Width() + t - 1) / t;
+  const auto pixels = [&] {
+    return std::vector<std::uint32_t>(
+        buffer.Data(), buffer.Data() + std::size_t(buffer.Width()) * std::size_t(buffer.Height()));
+  };
+  long copied = 0, least = 0;
+  for (int redraw = 0; redraw < 60; ++redraw) {
+    const std::vector<std::uint32_t> before = pixels();
+    for (const Line& l : Axes()) buffer.Line(l.x1, l.y1, l.x2, l.y2, l.colour);
+    const Colour colour = colours[redraw % 4];
+    const float px[3] = {float(x(random)), float(x(random)), float(x(random))};
+    const float py[3] = {float(y(random)), float(y(random)), float(y(random))};
+    for (int i = 0; i < 3; ++i) buffer.Line(px[i], py[i], px[(i + 1) % 3], py[(i + 1) % 3], colour);
+    const std::vector<std::uint32_t> after = pixels();
+    const std::vector<PixelRect> rects = buffer.TakeDirtyRects();
+    std::vector<char> changedTiles(static_cast<std::size_t>(across * across), 0);
+    for (int row = 0; row < buffer.Height(); ++row) {
+      for (int column = 0; column < buffer.Width(); ++column) {
+        const std::size_t i = std::size_t(row) * std::size_t(buffer.Width()) + std::size_t(column);
+        if (before[i] == after[i]) continue;
+        changedTiles[static_cast<std::size_t>(row / t * across + column / t)] = 1;
+        QVERIFY2(std::any_of(rects.begin(), rects.end(),
+                             [&](const PixelRect& r) {
+                               return column >= r.x && column < r.x + r.width && row >= r.y &&
+                                      row < r.y + r.height;
+                             }),
+                 qPrintable(QStringLiteral("redraw %1: pixel %2, %3 changed but is not dirty")
+                                .arg(redraw)
+                                .arg(column)
+                                .arg(row)));
+      }
+    }
+    for (const PixelRect& r : rects) copied += long{r.width} * r.height;
+    for (int ty = 0; ty < across; ++ty) {
+      for (int tx = 0; tx < across; ++tx) {
+        if (!changedTiles[static_cast<std::size_t>(ty * across + tx)]) continue;
+        least += long{std::min(t, buffer.Width() - tx * t)} * std::min(t, buffer.Height() - ty * t);
+      }
+    }
+  }
+  QVERIFY2(
+      copied <= 2 * least,
+      qPrintable(QStringLiteral("dirty %1 pixels, the changed tiles %2").arg(copied).arg(least)));
+  // And the redraws changed something to look at.
+  QVERIFY(least > 0);
 }
 
 void TestScene::sceneOnBuffer() {

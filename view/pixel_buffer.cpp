@@ -69,23 +69,17 @@ struct Axis {
   std::ptrdiff_t step;
 };
 
-// The drawn part of a line along its major axis: the major coordinates from + first to
-// from + last, and the minor coordinates of those two pixels.
-struct Run {
-  std::int64_t first, last;
-  std::int64_t minorFirst, minorLast;
-};
-
 // Draws the line whose major axis is `major` (major.from <= major.to, and the line moves at
-// most one minor pixel for each major one) into the pixels at `origin`, and tells which part
-// it drew; false when none.
+// most one minor pixel for each major one) into the pixels at `origin`, calling
+// changed(major, minor) for each pixel whose value it changed; false when it drew none.
 //
 // At the major offset t from major.from, with dm = major.to - major.from and
 // dn = minor.to - minor.from, the line's minor value is n = minor.from + dn * t / dm and its
 // pixel floor(n + 1/2) = floor(N(t) / D), with N(t) = c + 2 * dn * t, c = dm + 2 * minor.from
 // * dm and D = 2 * dm. Its pixel lies inside the buffer when 0 <= N(t) < size * D.
+template <typename Changed>
 bool DrawRun(std::uint32_t* origin, const Axis& major, const Axis& minor, std::uint32_t value,
-             Run& run) {
+             Changed&& changed) {
   const std::int64_t dm = major.to - major.from;
   const std::int64_t dn = minor.to - minor.from;
   const std::int64_t D = 2 * dm;
@@ -108,33 +102,45 @@ bool DrawRun(std::uint32_t* origin, const Axis& major, const Axis& minor, std::u
   const std::int64_t start = c + 2 * dn * t0;
   std::int64_t n = FloorDiv(start, D);
   std::int64_t rest = start - n * D;  // 0 <= rest < D
-  run = {t0, t1, n, FloorDiv(c + 2 * dn * t1, D)};
+  std::int64_t m = major.from + t0;
 
-  std::uint32_t* p = origin + (major.from + t0) * major.step + n * minor.step;
+  std::uint32_t* p = origin + m * major.step + n * minor.step;
   const std::ptrdiff_t majorStep = major.step;
   const std::ptrdiff_t minorStep = minor.step;
   const std::int64_t add = 2 * dn;  // -D <= add <= D
   std::int64_t count = t1 - t0;
-  *p = value;
+  // Most pixels of a redraw already hold their colour (the axes, a triangle drawn again):
+  // only a changed one is written and told.
+  const auto put = [&] {
+    if (*p != value) {
+      *p = value;
+      changed(m, n);
+    }
+  };
+  put();
   if (dn >= 0) {
     for (; count > 0; --count) {
       p += majorStep;
+      ++m;
       rest += add;
       if (rest >= D) {
         rest -= D;
         p += minorStep;
+        ++n;
       }
-      *p = value;
+      put();
     }
   } else {
     for (; count > 0; --count) {
       p += majorStep;
+      ++m;
       rest += add;
       if (rest < 0) {
         rest += D;
         p -= minorStep;
+        --n;
       }
-      *p = value;
+      put();
     }
   }
   return true;
@@ -185,11 +191,15 @@ void PixelBuffer::Draw(float x1, float y1, float x2, float y2, std::uint32_t val
 void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, std::int64_t r2,
                              std::uint32_t value) {
   Make();
+  MakeTiles();
   std::uint32_t* origin = pixels_.data();
   if (c1 == c2 && r1 == r2) {
     if (c1 < 0 || r1 < 0 || c1 >= width_ || r1 >= height_) return;
-    origin[r1 * width_ + c1] = value;
-    AddDirty({static_cast<int>(c1), static_cast<int>(r1), 1, 1});
+    std::uint32_t& pixel = origin[r1 * width_ + c1];
+    if (pixel != value) {
+      pixel = value;
+      MarkTile(c1, r1);
+    }
     return;
   }
   const bool across = std::abs(c2 - c1) >= std::abs(r2 - r1);
@@ -199,23 +209,19 @@ void PixelBuffer::DrawPixels(std::int64_t c1, std::int64_t r1, std::int64_t c2, 
   }
   const Axis columns{c1, c2, width_, 1};
   const Axis rows{r1, r2, height_, width_};
-  Run run;
-  if (!DrawRun(origin, across ? columns : rows, across ? rows : columns, value, run)) return;
-  const auto from = across ? c1 : r1;
-  const int majorLow = static_cast<int>(from + run.first);
-  const int majorHigh = static_cast<int>(from + run.last);
-  const int minorLow = static_cast<int>(std::min(run.minorFirst, run.minorLast));
-  const int minorHigh = static_cast<int>(std::max(run.minorFirst, run.minorLast));
-  const PixelRect drawn =
-      across ? PixelRect{majorLow, minorLow, majorHigh - majorLow + 1, minorHigh - minorLow + 1}
-             : PixelRect{minorLow, majorLow, minorHigh - minorLow + 1, majorHigh - majorLow + 1};
-  AddDirty(drawn);
+  if (across) {
+    DrawRun(origin, columns, rows, value,
+            [this](std::int64_t column, std::int64_t row) { MarkTile(column, row); });
+  } else {
+    DrawRun(origin, rows, columns, value,
+            [this](std::int64_t row, std::int64_t column) { MarkTile(column, row); });
+  }
 }
 
 void PixelBuffer::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), Stored(background_));  // none yet: nothing to do
   trail_.Clear();
-  AllDirty();
+  allDirty_ = true;
 }
 
 void PixelBuffer::SetDevicePixelRatio(double devicePixelRatio) {
@@ -227,26 +233,73 @@ void PixelBuffer::SetDevicePixelRatio(double devicePixelRatio) {
   const bool blank = Blank();
   pixels_ = {};
   if (!blank) Make();
-  AllDirty();
+  tiles_ = {};
+  MakeTiles();
+  allDirty_ = true;
   trail_.ForEach([this](const LineTrail::Line& line) {
     Draw(line.x1, line.y1, line.x2, line.y2, Stored(line.colour));
   });
 }
 
-void PixelBuffer::AddDirty(const PixelRect& rect) {
-  if (rect.Empty()) return;
-  if (dirty_.size() == 1 && dirty_[0] == PixelRect{0, 0, width_, height_}) return;
-  if (dirty_.size() < kMaxDirtyRects) {
-    dirty_.push_back(rect);
-    return;
-  }
-  PixelRect all = rect;
-  for (const PixelRect& r : dirty_) all = Unite(all, r);
-  dirty_.assign(1, all);
+void PixelBuffer::MakeTiles() {
+  if (!tiles_.empty()) return;
+  tilesAcross_ = static_cast<std::size_t>((width_ + kTileSide - 1) / kTileSide);
+  tilesDown_ = static_cast<std::size_t>((height_ + kTileSide - 1) / kTileSide);
+  tiles_.assign((tilesAcross_ * tilesDown_ + 63) / 64, 0);
 }
 
 std::vector<PixelRect> PixelBuffer::TakeDirtyRects() {
-  return std::exchange(dirty_, {});
+  std::vector<PixelRect> rects;
+  TakeDirtyRects(rects);
+  return rects;
+}
+
+void PixelBuffer::TakeDirtyRects(std::vector<PixelRect>& rects) {
+  rects.clear();
+  if (allDirty_) {
+    allDirty_ = false;
+    std::fill(tiles_.begin(), tiles_.end(), 0);
+    rects.push_back({0, 0, width_, height_});
+    return;
+  }
+  const auto dirty = [this](std::size_t tile) { return (tiles_[tile >> 6] >> (tile & 63)) & 1u; };
+  above_.clear();
+  for (std::size_t ty = 0; ty < tilesDown_; ++ty) {
+    runs_.clear();
+    const std::size_t row = ty * tilesAcross_;
+    const int y = static_cast<int>(ty) * kTileSide;
+    const int bottom = std::min(y + kTileSide, height_);
+    std::size_t a = 0;  // the first run of the row above that may match
+    for (std::size_t tx = 0; tx < tilesAcross_;) {
+      const std::size_t tile = row + tx;
+      if ((tile & 63) == 0 && tiles_[tile >> 6] == 0) {
+        tx += 64;  // a word of clean tiles
+        continue;
+      }
+      if (!dirty(tile)) {
+        ++tx;
+        continue;
+      }
+      std::size_t end = tx + 1;
+      while (end < tilesAcross_ && dirty(row + end)) ++end;
+      // The same run in the row above: its rectangle grows down over this row.
+      while (a < above_.size() && above_[a].from < tx) ++a;
+      if (a < above_.size() && above_[a].from == tx && above_[a].to == end) {
+        PixelRect& grown = rects[above_[a].rect];
+        grown.height = bottom - grown.y;
+        runs_.push_back({tx, end, above_[a].rect});
+      } else {
+        const int x = static_cast<int>(tx) * kTileSide;
+        const int right = std::min(static_cast<int>(end) * kTileSide, width_);
+        runs_.push_back({tx, end, rects.size()});
+        rects.push_back({x, y, right - x, bottom - y});
+      }
+      tx = end;
+    }
+    std::swap(runs_, above_);
+  }
+  std::fill(tiles_.begin(), tiles_.end(), 0);
+  // Each rectangle was made in its first row, left to right: in order already.
 }
 
 PixelRect PixelBuffer::TakeDirty() {

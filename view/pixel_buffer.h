@@ -77,14 +77,27 @@ class PixelBuffer : public LineSurface {
   void SetDevicePixelRatio(double devicePixelRatio);
   const LineTrail& Trail() const { return trail_; }
 
-  // The device pixels changed since the last call, then forgets them: a rectangle for each
-  // line drawn (so a face repaints the lines, not the box around a triangle), merged into one
-  // past kMaxDirtyRects; the whole buffer after a clearing or a change of pixel density; none
-  // when nothing changed.
-  static constexpr std::size_t kMaxDirtyRects = 16;
+  // What changed since the last call, which it then forgets, kept as tiles of kTileSide by
+  // kTileSide device pixels (the last ones in a row or column cut by the buffer's edge): a tile
+  // is dirty when a line changed one of its pixels, so a line drawn over itself in its own
+  // colour (the axes at every redraw) leaves none; all of them are after a clearing or a change
+  // of pixel density. The dirty tiles as rectangles: each run of dirty tiles in a row of tiles
+  // is one, and a run with the same columns in the rows below it grows down over them; in rows
+  // from top to bottom, each row from left to right. None when nothing changed.
+  static constexpr int kTileSide = 32;
   std::vector<PixelRect> TakeDirtyRects();
+  // The same into `rects`, which it empties first, keeping its memory (no allocation a step).
+  void TakeDirtyRects(std::vector<PixelRect>& rects);
   // The same as one rectangle around them all; an empty one when nothing changed.
   PixelRect TakeDirty();
+  // Whether the tile of the device pixel (x, y) is dirty (both inside the buffer).
+  bool TileDirty(int x, int y) const {
+    if (allDirty_) return true;
+    if (tiles_.empty()) return false;
+    const std::size_t tile = static_cast<std::size_t>(y / kTileSide) * tilesAcross_ +
+                             static_cast<std::size_t>(x / kTileSide);
+    return (tiles_[tile >> 6] >> (tile & 63)) & 1u;
+  }
 
   int Width() const { return width_; }  // device pixels
   int Height() const { return height_; }
@@ -145,10 +158,24 @@ class PixelBuffer : public LineSurface {
     }
   }
   LineTrail trail_;  // what the pixels show, to draw again at another density
-  void AddDirty(const PixelRect& rect);
-  void AllDirty() { dirty_.assign(1, PixelRect{0, 0, width_, height_}); }
+  void MakeTiles();
+  void MarkTile(std::int64_t column, std::int64_t row) {
+    const std::size_t tile = static_cast<std::size_t>(row / kTileSide) * tilesAcross_ +
+                             static_cast<std::size_t>(column / kTileSide);
+    tiles_[tile >> 6] |= std::uint64_t{1} << (tile & 63);
+  }
 
-  std::vector<PixelRect> dirty_;
+  // The dirty tiles, row of tiles after row, a bit each; every one when allDirty_.
+  std::size_t tilesAcross_ = 0;
+  std::size_t tilesDown_ = 0;
+  std::vector<std::uint64_t> tiles_;
+  bool allDirty_ = false;
+  // TakeDirtyRects' runs of dirty tiles in a row and in the row above, as [from, to) and the
+  // rectangle each one grows.
+  struct TileRun {
+    std::size_t from, to, rect;
+  };
+  std::vector<TileRun> runs_, above_;
 };
 
 }  // namespace tarvelo

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/face_rules.h"
 #include "form/form1.h"
@@ -352,21 +353,26 @@ EMSCRIPTEN_KEEPALIVE void tv_set_device_pixel_ratio(double ratio) {
   form->SetDevicePixelRatio(ratio);
 }
 
-// The picture's width and height in device pixels, then the pixels changed since the last
-// call as x, y, width and height (a place that stays valid), which it then forgets; width and
-// height are 0 when nothing changed.
+// The picture's width and height in device pixels, then how many rectangles of pixels changed
+// since the last call and each as x, y, width and height (whole tiles, in rows from the top;
+// see PixelBuffer::TakeDirtyRects), which it then forgets; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const int* tv_take_frame() {
-  static int frame[6];
+  static std::vector<int> frame;
+  static std::vector<tarvelo::PixelRect> dirty;  // kept, so that a step allocates nothing
   tarvelo::PixelBuffer& p = form->Picture();
-  const tarvelo::PixelRect d = p.TakeDirty();
-  const bool empty = d.Empty();
+  p.TakeDirtyRects(dirty);
+  frame.resize(3 + 4 * dirty.size());
   frame[0] = p.Width();
   frame[1] = p.Height();
-  frame[2] = d.x;
-  frame[3] = d.y;
-  frame[4] = empty ? 0 : d.width;
-  frame[5] = empty ? 0 : d.height;
-  return frame;
+  frame[2] = static_cast<int>(dirty.size());
+  int* out = frame.data() + 3;
+  for (const tarvelo::PixelRect& d : dirty) {
+    *out++ = d.x;
+    *out++ = d.y;
+    *out++ = d.width;
+    *out++ = d.height;
+  }
+  return frame.data();
 }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // The picture: the core draws it into its own pixels at the density it is shown at, and only
-// the rectangle that changed is copied onto the canvas, which holds one canvas pixel per
-// device pixel and so is drawn unscaled.
+// the tiles that changed are copied onto the canvas, which holds one canvas pixel per device
+// pixel and so is drawn unscaled.
 
 import { Num, TWIPS_PER_PIXEL, core, heap, number } from './core.js';
 import { cssColour } from './dom.js';
@@ -66,10 +66,7 @@ export function showPicture(control, all, resized = all) {
   const ints = core.HEAP32; // a new view after the memory grows
   const width = ints[frame];
   const height = ints[frame + 1];
-  let x = ints[frame + 2];
-  let y = ints[frame + 3];
-  let w = ints[frame + 4];
-  let h = ints[frame + 5];
+  const count = ints[frame + 2];
   const canvas = control.canvas;
   const ratio = core.tv_device_pixel_ratio();
   // The canvas holds the core's picture and, where that makes its length on the screen one
@@ -101,13 +98,17 @@ export function showPicture(control, all, resized = all) {
       control.cssHeight = cssHeight;
     }
   }
+  if (!all && count === 0) return;
+  // The image first: making it may grow the memory, after which `ints` is stale.
+  const image = pictureImage(control, width, height);
   if (all) {
-    x = y = 0;
-    w = width;
-    h = height;
+    control.context.putImageData(image, 0, 0, 0, 0, width, height);
+    return;
   }
-  if (w <= 0 || h <= 0) return;
-  control.context.putImageData(pictureImage(control, width, height), 0, 0, x, y, w, h);
+  const rects = core.HEAP32;
+  for (let i = frame + 3, end = frame + 3 + 4 * count; i < end; i += 4) {
+    control.context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+  }
 }
 
 // The least number of canvas pixels, from `length` on, whose length in CSS pixels (`scale`

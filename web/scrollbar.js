@@ -64,7 +64,7 @@ export function setOrientation(control, vertical) {
   element.classList.toggle('vertical', vertical);
   element.classList.toggle('horizontal', !vertical);
   element.setAttribute('aria-orientation', vertical ? 'vertical' : 'horizontal');
-  for (const property of ['left', 'top', 'width', 'height']) thumb.style[property] = '';
+  for (const property of ['transform', 'width', 'height']) thumb.style[property] = '';
   control.thumbLength = control.thumbStart = undefined;
   if (control.shown) placeThumb(control, number(Num.value, control.id));
 }
@@ -276,16 +276,23 @@ export function placeThumb(control, value) {
     control.lengthMax = max;
   }
   const { length } = control;
-  const start = `calc((100% - ${length}) * ${fraction})`;
+  // The thumb moves by a transform, which needs no layout of the form: the track is a size
+  // container, so its length is 100cqw (or 100cqh), and the thumb's own length the same
+  // share of it as its width's percentage; rounded to whole pixels, so that its edges stay
+  // sharp as they were when a layout placed it.
+  const unit = control.vertical ? 'cqh' : 'cqw';
+  const along = `max(${MIN_THUMB_PX}px, ${(LARGE_STEP / (max - min + LARGE_STEP)) * 100}${unit})`;
+  const offset = `round(nearest, calc((100${unit} - ${along}) * ${fraction}), 1px)`;
+  const start = control.vertical ? `translateY(${offset})` : `translateX(${offset})`;
   // The thumb's style is written by this function alone, so what it last wrote is what the
-  // style holds (reading a calc() back from the style costs more than the write).
+  // style holds (reading a transform back from the style costs more than the write).
   const style = control.thumb.style;
   if (control.thumbLength !== length) {
     style[control.vertical ? 'height' : 'width'] = length;
     control.thumbLength = length;
   }
   if (control.thumbStart !== start) {
-    style[control.vertical ? 'top' : 'left'] = start;
+    style.transform = start;
     control.thumbStart = start;
   }
 }

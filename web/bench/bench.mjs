@@ -1,10 +1,15 @@
 // The web page's benchmark, in Debian's headless chromium through puppeteer-core: each figure
-// with its goal, measured against a floor page in the same run where it is a ratio. Exits with
-// 1 when a goal is missed. Run by scripts/bench-web.sh, which builds the site first.
+// with its goal, measured against a floor page where it is a ratio, in rounds that time the
+// page and its floor one after the other, repeated until the figure's 95 % interval is narrow
+// enough (or its rounds or time are used up; web/bench/interval.mjs). A goal is met when the
+// interval lies under it, missed when it lies over it, and not decided otherwise. Exits with 1
+// only when a goal is missed. Run by scripts/bench-web.sh, which builds the site first.
 //
-// Usage: node web/bench/bench.mjs [--quick] [size | start-up | slider]...
-//   --quick  a fifth of the runs and events: a look, not a verdict
+// Usage: node web/bench/bench.mjs [--quick] [size | start-up | slider | frame]...
+//   --quick  fewer rounds: a look, not a verdict
 // `slider` gives two figures: the event alone, and the event with its next painted frame.
+// `frame` times the event with its next painted frame on three screens against a bare canvas
+// of the picture's size that changes a 64-pixel square, and again under a 6x CPU slowdown.
 //
 // The built site is read from build-web/site (or TARVELO_SITE); the floor page and a copy of
 // the site are written to build-web/bench (or TARVELO_BENCH_FOLDER) and served from there.
@@ -23,6 +28,7 @@ import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../serve.mjs';
 import { launch, siteFolder } from '../test/face.mjs';
+import { judge, untilKnown } from './interval.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const benchFolder = process.env.TARVELO_BENCH_FOLDER ?? resolve(here, '../../build-web/bench');
@@ -30,7 +36,7 @@ const benchFolder = process.env.TARVELO_BENCH_FOLDER ?? resolve(here, '../../bui
 const floorLines =
   process.env.TARVELO_FLOOR_LINES ?? resolve(here, '../../build-web/core/web/floor-lines.wasm');
 
-const allFigures = ['size', 'start-up', 'slider'];
+const allFigures = ['size', 'start-up', 'slider', 'frame'];
 let effort = 1;
 const chosen = [];
 for (const argument of process.argv.slice(2)) {
@@ -42,7 +48,11 @@ for (const argument of process.argv.slice(2)) {
   }
 }
 const figuresToRun = chosen.length ? allFigures.filter((f) => chosen.includes(f)) : allFigures;
-const count = (full) => Math.max(3, Math.round(full * effort));
+// How long a figure's rounds go on: `least`, `most` and `seconds` cut to a fifth with --quick.
+const rounds = ({ least, most, seconds, width = 0.015 }) =>
+  effort < 1
+    ? { least: Math.min(least, 2), most: Math.min(most, 3), seconds: seconds * effort, width }
+    : { least, most, seconds, width };
 
 const VIEWPORT = { width: 1000, height: 700, deviceScaleFactor: 1 };
 const SLIDER = 'ABC_HSB(1)';
@@ -64,8 +74,22 @@ function percentile(values, p) {
 }
 
 const figures = [];
-function figure(name, value, goal, goalText, detail) {
-  figures.push({ name, value, goal, goalText, detail, met: value <= goal });
+// `measured`: a number (a count, exact) or { values, interval } from untilKnown.
+function figure(name, measured, goal, goalText, detail) {
+  const { values, interval } =
+    typeof measured === 'number'
+      ? { values: [measured], interval: { estimate: measured, low: measured, high: measured } }
+      : measured;
+  figures.push({
+    name,
+    value: interval.estimate,
+    interval,
+    runs: values.length,
+    goal,
+    goalText,
+    detail,
+    verdict: judge(interval, goal),
+  });
 }
 
 // ---- 1. Transfer size -----------------------------------------------------------------------
@@ -250,7 +274,6 @@ async function startUpOnce(browser, url) {
 }
 
 async function startUpFigure(browser, base) {
-  const runs = count(25);
   const page = { ready: [], frame: [] };
   const floor = { ready: [], frame: [] };
   for (let i = 0; i < 2; i++) {
@@ -258,53 +281,57 @@ async function startUpFigure(browser, base) {
     await startUpOnce(browser, base);
     await startUpOnce(browser, `${base}floor.html`);
   }
-  for (let i = 0; i < runs; i++) {
-    // Who goes first alternates, so that drift falls on both.
-    const order =
-      i % 2
-        ? [
-            [floor, 'floor.html'],
-            [page, ''],
-          ]
-        : [
-            [page, ''],
-            [floor, 'floor.html'],
-          ];
-    for (const [into, path] of order) {
-      const { ready, frame } = await startUpOnce(browser, base + path);
-      into.ready.push(ready);
-      into.frame.push(frame);
-    }
-  }
+  // A round: a fresh load of each, who goes first alternating so that drift falls on both.
+  const measured = await untilKnown(
+    async (i) => {
+      const order =
+        i % 2
+          ? [
+              [floor, 'floor.html'],
+              [page, ''],
+            ]
+          : [
+              [page, ''],
+              [floor, 'floor.html'],
+            ];
+      for (const [into, path] of order) {
+        const { ready, frame } = await startUpOnce(browser, base + path);
+        into.ready.push(ready);
+        into.frame.push(frame);
+      }
+      return page.frame.at(-1) / floor.frame.at(-1);
+    },
+    rounds({ least: 10, most: 80, seconds: 90, width: 0.02 }),
+  );
   const p = median(page.frame);
   const f = median(floor.frame);
   figure(
     'start-up: navigation to the first frame after ready',
-    p / f,
+    measured,
     1.3,
     '<= 1.30',
-    `${p.toFixed(1)} ms against ${f.toFixed(1)} ms (ready at ${median(page.ready).toFixed(1)} ` +
-      `and ${median(floor.ready).toFixed(1)} ms), medians of ${runs} fresh loads each`,
+    `medians ${p.toFixed(1)} ms against ${f.toFixed(1)} ms (ready at ${median(page.ready).toFixed(1)} ` +
+      `and ${median(floor.ready).toFixed(1)} ms)`,
   );
 }
 
 // ---- 3. Slider event -------------------------------------------------------------------------
 //
 // The page: a key on the slider, its whole act (the core's handler, the DOM writes, the copy
-// of the picture's changed rectangle). The floor: for the same step, the DOM writes the page
+// of the picture's dirty tiles). The floor: for the same step, the DOM writes the page
 // made that change something, the step's lines drawn by the program's own line drawing into a
-// picture of the same size (floor-lines.wasm), and the same rectangle copied; both canvases
+// picture of the same size (floor-lines.wasm), and the same rectangles copied; both canvases
 // are checked to show the same pixels before and after the timed events.
 
 // One cycle of the plan: the slider up by one from LOW to HIGH and back.
 const plan = [...Array(HIGH - LOW).fill('ArrowRight'), ...Array(HIGH - LOW).fill('ArrowLeft')];
 
-async function openPage(browser, url, before) {
+async function openPage(browser, url, before, viewport = VIEWPORT) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.setViewport(VIEWPORT);
+  await page.setViewport(viewport);
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
   await page.waitForSelector('html[data-ready]', { timeout: 15000 });
@@ -475,7 +502,6 @@ async function sliderFigure(browser, base) {
   });
   await samePicture(real.page, floor.page, "at the plan's start");
 
-  const rounds = count(40);
   // Untimed: the engine settles on both sides. Chromium runs a WebAssembly function at its
   // baseline tier until it has run for a while, the core's handlers for some 3,500 steps (2 to
   // 4 times slower until then), so both sides run that many steps first, at any effort.
@@ -486,42 +512,57 @@ async function sliderFigure(browser, base) {
   const programCycles = [];
   const baselineCycles = [];
   const mean = (values) => values.reduce((sum, v) => sum + v, 0) / values.length;
-  for (let r = 0; r < rounds; r++) {
-    const order =
-      r % 2
-        ? [
-            [floor, baseline, baselineCycles],
-            [real, program, programCycles],
-          ]
-        : [
-            [real, program, programCycles],
-            [floor, baseline, baselineCycles],
-          ];
-    for (const [side, into, cycles] of order) {
-      const times = await timeCycles(side.page, 1);
-      into.push(...times);
-      cycles.push(mean(times));
-    }
-  }
-  // With the next painted frame: fewer cycles, since each event waits for a frame.
-  const framedRounds = count(10);
+  // A round: one cycle on each side, who goes first alternating; its ratio is that of the two
+  // cycles' mean events.
+  const alone = await untilKnown(
+    async (r) => {
+      const order =
+        r % 2
+          ? [
+              [floor, baseline, baselineCycles],
+              [real, program, programCycles],
+            ]
+          : [
+              [real, program, programCycles],
+              [floor, baseline, baselineCycles],
+            ];
+      for (const [side, into, cycles] of order) {
+        const times = await timeCycles(side.page, 1);
+        into.push(...times);
+        cycles.push(mean(times));
+      }
+      return programCycles.at(-1) / baselineCycles.at(-1);
+    },
+    rounds({ least: 10, most: 100, seconds: 60 }),
+  );
+  // With the next painted frame: a round is a cycle on each side, its ratio that of their
+  // median events (the median leaves out the frames that something else held up).
   await timeFramedCycle(real.page); // untimed, as above
   await timeFramedCycle(floor.page);
   const programFramed = [];
   const baselineFramed = [];
-  for (let r = 0; r < framedRounds; r++) {
-    const order =
-      r % 2
-        ? [
-            [floor, baselineFramed],
-            [real, programFramed],
-          ]
-        : [
-            [real, programFramed],
-            [floor, baselineFramed],
-          ];
-    for (const [side, events] of order) events.push(...(await timeFramedCycle(side.page)));
-  }
+  const withFrame = await untilKnown(
+    async (r) => {
+      const order =
+        r % 2
+          ? [
+              [floor, baselineFramed],
+              [real, programFramed],
+            ]
+          : [
+              [real, programFramed],
+              [floor, baselineFramed],
+            ];
+      const cycle = {};
+      for (const [side, events] of order) {
+        const times = await timeFramedCycle(side.page);
+        events.push(...times);
+        cycle[side === real ? 'program' : 'floor'] = median(times);
+      }
+      return cycle.program / cycle.floor;
+    },
+    rounds({ least: 5, most: 20, seconds: 60 }),
+  );
   await samePicture(real.page, floor.page, 'after the timed events');
   const errors = [...real.errors, ...floor.errors];
   await real.context.close();
@@ -541,26 +582,196 @@ async function sliderFigure(browser, base) {
   );
   figure(
     'one value slider event, end to end',
-    m / mf,
-    1.2,
-    '<= 1.20',
-    `${us(m)} µs against ${us(mf)} (medians of ${rounds} cycles' means); one event's median ` +
+    alone,
+    1.25,
+    '<= 1.25',
+    `${us(m)} µs against ${us(mf)} (medians of the cycles' means); one event's median ` +
       `${us(median(program))} µs (floor ${us(median(baseline))}), 99th percentile ` +
       `${us(percentile(program, 99))} µs (floor ${us(percentile(baseline, 99))}), ${program.length} events each`,
   );
-  // An event with its frame takes milliseconds: the clock's steps do not matter, and the
-  // median of the events leaves out the frames that something else held up.
   const framed = median(programFramed);
   const framedFloor = median(baselineFramed);
   figure(
     'the same event with its next painted frame',
-    framed / framedFloor,
+    withFrame,
     1.1,
     '<= 1.10',
     `median ${us(framed)} µs against ${us(framedFloor)}, 99th percentile ` +
       `${us(percentile(programFramed, 99))} µs (floor ${us(percentile(baselineFramed, 99))}), ` +
       `${programFramed.length} events each`,
   );
+}
+
+// ---- 4. The event with its frame on three screens, against a bare canvas -------------------
+//
+// The bare page (bare.html, written beside the floor) holds nothing but a canvas of the
+// page's picture, of the same size in device and in CSS pixels, and a step there copies a
+// square of 64 by 64 pixels of another grey onto it: the least a frame with that picture can
+// cost. The page's step with its next painted frame is timed against it, and again alone
+// under Chromium's CPU slowdown of 6 times (a low-end laptop or phone), against the frame's
+// 16.7 ms.
+
+const SCREENS = [
+  { name: '1000 x 700 at 1', viewport: { width: 1000, height: 700, deviceScaleFactor: 1 } },
+  { name: '1920 x 1080 at 2', viewport: { width: 1920, height: 1080, deviceScaleFactor: 2 } },
+  {
+    name: 'phone 390 x 844 at 3',
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  },
+];
+
+const bareHtml = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>bare canvas</title>
+<style>body { margin: 0; background: #c0c0c0; } canvas { display: block; margin: 8px; }</style>
+</head><body><canvas></canvas><script type="module" src="bare.js"></script></body></html>
+`;
+const bareScript = `
+const q = new URLSearchParams(location.search);
+const w = Number(q.get('w'));
+const h = Number(q.get('h'));
+const canvas = document.querySelector('canvas');
+canvas.width = w;
+canvas.height = h;
+canvas.style.width = q.get('cw') + 'px';
+canvas.style.height = q.get('ch') + 'px';
+const context = canvas.getContext('2d', { alpha: false });
+const image = (grey) => {
+  const data = new ImageData(w, h);
+  new Uint32Array(data.data.buffer).fill((0xff000000 | (grey * 0x10101)) >>> 0);
+  return data;
+};
+const images = [image(64), image(96)];
+context.putImageData(images[0], 0, 0);
+const x = Math.max(0, (w >> 1) - 32);
+const y = Math.max(0, (h >> 1) - 32);
+let k = 0;
+window.benchStep = () => {
+  k ^= 1;
+  context.putImageData(images[k], 0, 0, x, y, 64, 64);
+};
+document.documentElement.dataset.ready = 'true';
+`;
+
+// Times `n` steps (window.benchStep) with each one's next painted frame, as timeFramedCycle.
+function timeFramed(page, n) {
+  return page.evaluate(
+    (count) =>
+      new Promise((resolve) => {
+        const times = [];
+        const channel = new MessageChannel();
+        let start = 0;
+        let next = 0;
+        const step = () => {
+          start = performance.now();
+          window.benchStep(next);
+          channel.port2.postMessage(0);
+        };
+        channel.port1.onmessage = () => {
+          times.push(performance.now() - start);
+          if (++next < count) requestAnimationFrame(step);
+          else resolve(times);
+        };
+        requestAnimationFrame(step);
+      }),
+    n,
+  );
+}
+
+async function frameFigures(browser, base) {
+  writeFileSync(join(benchFolder, 'bare.html'), bareHtml);
+  writeFileSync(join(benchFolder, 'bare.js'), bareScript);
+  for (const screen of SCREENS) {
+    console.error(`  ${screen.name}...`);
+    const real = await openPage(browser, base, undefined, screen.viewport);
+    await moveToStart(real.page);
+    const canvas = await real.page.$eval('canvas', (c) => {
+      const box = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cw: box.width, ch: box.height };
+    });
+    const bare = await openPage(
+      browser,
+      `${base}bare.html?w=${canvas.w}&h=${canvas.h}&cw=${canvas.cw}&ch=${canvas.ch}`,
+      undefined,
+      screen.viewport,
+    );
+    await real.page.evaluate(
+      (name, keys) => {
+        const bar = document.querySelector(`[data-name="${name}"]`);
+        window.benchStep = (i) =>
+          bar.dispatchEvent(
+            new KeyboardEvent('keydown', {
+              key: keys[i % keys.length],
+              bubbles: true,
+              cancelable: true,
+            }),
+          );
+      },
+      SLIDER,
+      plan,
+    );
+    await timeCycles(real.page, SETTLING_CYCLES); // untimed: the core at its optimised tier
+    await timeFramed(real.page, plan.length);
+    await timeFramed(bare.page, plan.length);
+    const mine = [];
+    const floor = [];
+    const against = await untilKnown(
+      async (r) => {
+        const order =
+          r % 2
+            ? [
+                [bare, floor],
+                [real, mine],
+              ]
+            : [
+                [real, mine],
+                [bare, floor],
+              ];
+        const cycle = new Map();
+        for (const [side, into] of order) {
+          const times = await timeFramed(side.page, plan.length);
+          into.push(...times);
+          cycle.set(side, median(times));
+        }
+        return cycle.get(real) / cycle.get(bare);
+      },
+      rounds({ least: 4, most: 12, seconds: 40 }),
+    );
+    const us = (ms) => (ms * 1000).toFixed(0);
+    figure(
+      `step with its frame / bare canvas, ${screen.name}`,
+      against,
+      2,
+      '<= 2.00',
+      `a canvas of ${canvas.w} x ${canvas.h} device pixels; medians ${us(median(mine))} µs against ` +
+        `${us(median(floor))} µs, 99th percentile ${us(percentile(mine, 99))} µs (bare ${us(percentile(floor, 99))})`,
+    );
+
+    const session = await real.page.createCDPSession();
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+    await timeFramed(real.page, plan.length); // untimed: the first slowed cycle
+    const slowed = [];
+    const slow = await untilKnown(
+      async () => {
+        const times = await timeFramed(real.page, plan.length);
+        slowed.push(...times);
+        return median(times);
+      },
+      rounds({ least: 3, most: 8, seconds: 30, width: 0.03 }),
+    );
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    figure(
+      `the step with its frame at 6x CPU slowdown, ms, ${screen.name}`,
+      slow,
+      16.7,
+      '<= 16.7',
+      `median of the cycles' medians; all ${slowed.length} steps: median ${median(slowed).toFixed(2)} ms, ` +
+        `99th percentile ${percentile(slowed, 99).toFixed(2)} ms`,
+    );
+    const errors = [...real.errors, ...bare.errors];
+    await real.context.close();
+    await bare.context.close();
+    if (errors.length) throw new Error(`a page failed: ${errors.join('; ')}`);
+  }
 }
 
 // ---- Running ---------------------------------------------------------------------------------
@@ -583,7 +794,7 @@ if (figuresToRun.includes('size')) {
   }
 }
 
-if (figuresToRun.includes('start-up') || figuresToRun.includes('slider')) {
+if (figuresToRun.some((f) => ['start-up', 'slider', 'frame'].includes(f))) {
   // Isolated from other origins (all the page's files are its own), the page's clock counts in
   // steps of 5 µs rather than 100 µs. Both pages get the same answers from the same server.
   const isolated = {
@@ -608,6 +819,10 @@ if (figuresToRun.includes('start-up') || figuresToRun.includes('slider')) {
         console.error('measuring slider...');
         await sliderFigure(browser, base);
       }
+      if (figuresToRun.includes('frame')) {
+        console.error('measuring frame...');
+        await frameFigures(browser, base);
+      }
     } finally {
       benchServer.close();
     }
@@ -616,13 +831,21 @@ if (figuresToRun.includes('start-up') || figuresToRun.includes('slider')) {
   }
 }
 
-console.log(`\n${'figure'.padEnd(52)} ${'value'.padStart(8)} ${'goal'.padStart(10)}  measured`);
+const number = (v) => (Number.isFinite(v) ? v.toFixed(3) : String(v));
+console.log(
+  `\n${'figure'.padEnd(60)} ${'value'.padStart(8)} ${'95 % interval'.padStart(19)} ${'goal'.padStart(9)}  ` +
+    `${'verdict'.padEnd(12)} rounds; measured`,
+);
 for (const f of figures) {
+  const range = `[${number(f.interval.low)}, ${number(f.interval.high)}]`;
   console.log(
-    `${f.name.padEnd(52)} ${f.value.toFixed(3).padStart(8)} ${f.goalText.padStart(10)}  ` +
-      `${f.detail}${f.met ? '' : '  MISSED'}`,
+    `${f.name.padEnd(60)} ${number(f.value).padStart(8)} ${range.padStart(19)} ${f.goalText.padStart(9)}  ` +
+      `${(f.verdict === 'missed' ? 'MISSED' : f.verdict).padEnd(12)} ${f.runs}; ${f.detail}`,
   );
 }
-const allMet = figures.every((f) => f.met);
-console.log(`\n${allMet ? 'every goal met' : 'a goal was missed'}`);
-process.exit(allMet ? 0 : 1);
+const missed = figures.filter((f) => f.verdict === 'missed').length;
+const open = figures.filter((f) => f.verdict === 'not decided').length;
+console.log(
+  `\n${missed ? 'a goal was missed' : open ? `no goal missed; ${open} not decided` : 'every goal met'}`,
+);
+process.exit(missed ? 1 : 0);

@@ -4,7 +4,7 @@
 // the page is ready and, for the slider figure, answers a key on the slider with what the
 // page's step shows: the DOM writes the page made for the same step (recorded from the page by
 // web/bench/bench.mjs), the step's lines drawn the way the program draws them (floor-lines.wasm,
-// the program's own line drawing) and the same rectangle of the picture copied to the canvas.
+// the program's own line drawing) and the same rectangles of the picture copied to the canvas.
 
 // The picture: { width, height, runs }, runs being pairs of a count and the pixel (RGBA bytes
 // as one number) that many pixels in a row have.

@@ -83,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* fl_pixels() {
   return picture->Data();
 }
 
-// Draws step k's lines; the floor copies the rectangle that the page copied for that step.
+// Draws step k's lines; the floor copies the rectangles that the page copied for that step.
 EMSCRIPTEN_KEEPALIVE void fl_step(int k) {
   for (const PlanLine& line : steps[static_cast<std::size_t>(k)]) {
     picture->Line(line.x1, line.y1, line.x2, line.y2, line.colour);

@@ -1,5 +1,5 @@
 // The picture read from the canvas's pixels: the axes and the triangle, the trail kept until
-// "Picture Clear", only the changed rectangle copied, one canvas pixel per device pixel.
+// "Picture Clear", only the changed tiles copied, one canvas pixel per device pixel.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -67,41 +67,85 @@ inEachBrowser('the picture', (context) => {
     }
   });
 
-  test('only the changed rectangle is copied onto the canvas', async () => {
+  test("only the changed tiles are copied onto the canvas, which shows the core's pixels", async () => {
     const face = await context.open({ beforeLoad: watchCopies });
     try {
       const copies = () => face.page.evaluate(() => window.copies.splice(0));
       const full = [0, 0, side(1), side(1)];
       assert.deepEqual(await copies(), [full]); // the empty picture, once
+      // Compares the canvas with the core's own pixels, byte for byte; tells which pixels
+      // differ from the background and whether each lies in one of the copies.
+      const check = (copied) =>
+        face.page.evaluate(async (rects) => {
+          const url = performance
+            .getEntriesByType('resource')
+            .map((e) => e.name)
+            .find((name) => /\/core\.[0-9a-f]+\.js$/.test(name));
+          const { core, heap } = await import(url);
+          const canvas = document.querySelector('canvas');
+          const shown = canvas
+            .getContext('2d')
+            .getImageData(0, 0, canvas.width, canvas.height).data;
+          const own = new Uint8Array(heap().buffer, core.tv_pixels(), shown.length);
+          let differ = 0;
+          let drawn = 0;
+          let outside = 0;
+          for (let i = 0; i < shown.length; i += 4) {
+            if (
+              shown[i] !== own[i] ||
+              shown[i + 1] !== own[i + 1] ||
+              shown[i + 2] !== own[i + 2] ||
+              shown[i + 3] !== own[i + 3]
+            )
+              differ++;
+            if (own[i] === 64 && own[i + 1] === 64 && own[i + 2] === 64) continue;
+            drawn++;
+            const x = (i / 4) % canvas.width;
+            const y = Math.floor(i / 4 / canvas.width);
+            if (!rects.some(([rx, ry, w, h]) => x >= rx && x < rx + w && y >= ry && y < ry + h))
+              outside++;
+          }
+          return { differ, drawn, outside };
+        }, copied);
       await face.alt('E');
-      // One copy, holding every pixel drawn.
-      const [axes, ...others] = await copies();
-      assert.deepEqual(others, []);
-      const drawn = await face.page.$eval(`${byName('Picture1')} canvas`, (canvas) => {
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-        let [x0, y0, x1, y1] = [Infinity, Infinity, -1, -1];
-        for (let i = 0; i < data.length; i += 4) {
-          if (data[i] === 64 && data[i + 1] === 64 && data[i + 2] === 64) continue;
-          const x = (i / 4) % canvas.width;
-          const y = Math.floor(i / 4 / canvas.width);
-          [x0, y0, x1, y1] = [Math.min(x0, x), Math.min(y0, y), Math.max(x1, x), Math.max(y1, y)];
-        }
-        return [x0, y0, x1, y1];
-      });
-      assert.ok(axes[0] <= drawn[0] && axes[1] <= drawn[1], `copied ${axes}, drawn ${drawn}`);
-      assert.ok(
-        axes[0] + axes[2] > drawn[2] && axes[1] + axes[3] > drawn[3],
-        `copied ${axes}, drawn ${drawn}`,
-      );
+      // Whole tiles of 32 device pixels (the last cut by the edge), holding every pixel drawn,
+      // far fewer than the whole picture: the axes and the triangle cross it thinly.
+      const first = await copies();
+      assert.ok(first.length > 1, `copied ${JSON.stringify(first)}`);
+      for (const [x, y, w, h] of first) {
+        assert.ok(x % 32 === 0 && y % 32 === 0 && w > 0 && h > 0, `copied ${[x, y, w, h]}`);
+        assert.ok(
+          (w % 32 === 0 || x + w === side(1)) && (h % 32 === 0 || y + h === side(1)),
+          `copied ${[x, y, w, h]}`,
+        );
+      }
+      const area = first.reduce((sum, [, , w, h]) => sum + w * h, 0);
+      assert.ok(area < (side(1) * side(1)) / 2, `copied ${area} pixels`);
+      const seen = await check(first);
+      assert.deepEqual(seen, { differ: 0, drawn: seen.drawn, outside: 0 });
+      assert.ok(seen.drawn > 1000);
+
       await face.type('MaxArea_TXT', '4');
       assert.deepEqual(await copies(), []); // no drawing, no copy
-      // Every redraw draws the axes again, which do not reach the left and right edges; a
-      // triangle inside them adds nothing: the same rectangle, narrower than the picture.
+      // Another scale: another triangle, copied. The same one drawn again changes the pixels
+      // only where the axes, drawn first, cross it: a few tiles around its corners.
       await face.alt('E');
-      assert.deepEqual(await copies(), [axes]);
-      assert.ok(axes[2] < side(1), `copied ${axes}`);
+      const scaled = await copies();
+      assert.ok(scaled.length > 0);
+      assert.equal((await check(scaled)).differ, 0);
+      await face.alt('E');
+      const again = (await copies()).reduce((sum, [, , w, h]) => sum + w * h, 0);
+      assert.ok(again <= 8 * 32 * 32, `copied ${again} pixels`);
+      // Slider steps: each copies what it changed, and the canvas stays the core's pixels.
+      for (let k = 0; k < 6; k++) {
+        await face.key('ABC_HSB(1)', k < 3 ? 'ArrowRight' : 'PageDown');
+        const step = await copies();
+        assert.ok(step.length > 0, `step ${k} copied nothing`);
+        assert.equal((await check(step)).differ, 0, `step ${k}`);
+      }
       await face.alt('C');
       assert.deepEqual(await copies(), [full]);
+      assert.deepEqual(await check([full]), { differ: 0, drawn: 0, outside: 0 });
     } finally {
       await face.close();
     }
