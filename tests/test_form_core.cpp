@@ -16,60 +16,20 @@
 
 #include "form/face_rules.h"
 #include "form/form1.h"
+#include "form_acts.h"
 #include "model/recompute.h"
 
 using namespace tarvelo;
 using form::Form1;
 using form::Id;
+using testing::Act;
+using testing::Named;
+using testing::RunActs;
 
 namespace {
 
-// The control of the given name ("ABC_TXT(0)", "Area_VSB"); fails the test if there is none.
-Id Named(const Form1& f, const QString& name) {
-  for (int id = 0; id < form::kControlCount; ++id) {
-    if (QString::fromStdString(f[Id(id)].name) == name) return Id(id);
-  }
-  qFatal("no control named %s", qPrintable(name));
-}
-
 QString TextOf(const Form1& f, Id id) {
   return QString::fromStdString(f[id].text);
-}
-
-// Runs one act of a table row on the form. Acts:
-//   type NAME TEXT      the user's whole text of a box after an edit ("" for an empty text)
-//   scroll NAME VALUE   a slider step or a drag's release to VALUE
-//   check NAME 0|1      an "Exp 1/t" box unticked or ticked
-//   click NAME          a button pressed
-//   key LETTER          Alt with a letter
-//   ok                  the message box closed
-//   close               the window's frame closed
-void Act(Form1& f, const QString& act) {
-  const QStringList word = act.trimmed().split(' ');
-  const QString& verb = word[0];
-  const auto arg = [&word](int i) { return i < word.size() ? word[i] : QString(); };
-  if (verb == "type") {
-    const QString text = arg(2) == "\"\"" ? QString() : word.mid(2).join(' ');
-    f.UserTypes(Named(f, arg(1)), text.toStdString());
-  } else if (verb == "scroll") {
-    f.UserScrolls(Named(f, arg(1)), arg(2).toInt());
-  } else if (verb == "check") {
-    f.UserChecks(Named(f, arg(1)), arg(2) == "1");
-  } else if (verb == "click") {
-    f.UserClicks(Named(f, arg(1)));
-  } else if (verb == "key") {
-    f.UserPressesAccessKey(arg(1).toLatin1().at(0));
-  } else if (verb == "ok") {
-    f.MessageClosed();
-  } else if (verb == "close") {
-    f.UserCloses();
-  } else {
-    qFatal("unknown act %s", qPrintable(act));
-  }
-}
-
-void RunActs(Form1& f, const QString& acts) {
-  for (const QString& act : acts.split(';', Qt::SkipEmptyParts)) Act(f, act);
 }
 
 QString MessageKind(const Form1& f) {

@@ -11,41 +11,15 @@
 
 #include "form/form1.h"
 #include "form/share.h"
+#include "form_acts.h"
 
 using namespace tarvelo;
 using form::Form1;
 using form::Id;
+using testing::Named;
+using testing::RunActs;
 
 namespace {
-
-Id Named(const Form1& f, const QString& name) {
-  for (int id = 0; id < form::kControlCount; ++id) {
-    if (QString::fromStdString(f[Id(id)].name) == name) return Id(id);
-  }
-  qFatal("no control named %s", qPrintable(name));
-}
-
-// Acts as in test_form_core: "type NAME TEXT", "scroll NAME VALUE", "check NAME 0|1",
-// "click NAME", joined by ";".
-void RunActs(Form1& f, const QString& acts) {
-  for (const QString& act : acts.split(';', Qt::SkipEmptyParts)) {
-    const QStringList word = act.trimmed().split(' ');
-    if (word[0] == "type") {
-      const QString text = word.value(2) == "\"\"" ? QString() : word.mid(2).join(' ');
-      f.UserTypes(Named(f, word[1]), text.toStdString());
-    } else if (word[0] == "scroll") {
-      f.UserScrolls(Named(f, word[1]), word[2].toInt());
-    } else if (word[0] == "check") {
-      f.UserChecks(Named(f, word[1]), word[2] == "1");
-    } else if (word[0] == "click") {
-      f.UserClicks(Named(f, word[1]));
-    } else if (word[0] == "ok") {
-      f.MessageClosed();
-    } else {
-      qFatal("unknown act %s", qPrintable(act));
-    }
-  }
-}
 
 // Every text, position and box of the form, and the line colour: what a link must carry.
 QStringList State(const Form1& f) {

@@ -43,13 +43,16 @@ function showNotice(registration) {
   // The notice lies above the form, over its bottom right corner: the page may scroll that far
   // further, and what the focus brings into view stands above the notice.
   const root = document.documentElement;
+  // The notice of a link or of the picture's menu stands above this one (--update-room).
   later.addEventListener('click', () => {
     notice.remove();
     root.style.scrollPaddingBottom = document.body.style.paddingBottom = '';
+    root.style.removeProperty('--update-room');
   });
   document.body.append(notice);
   const room = `${notice.offsetHeight + 16}px`;
   root.style.scrollPaddingBottom = document.body.style.paddingBottom = room;
+  root.style.setProperty('--update-room', room);
 }
 
 // `version` is this page's own.

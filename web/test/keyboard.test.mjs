@@ -3,39 +3,12 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { inEachBrowser } from './face.mjs';
+import { CHECK_BOXES, FOCUS_ORDER } from './screens.mjs';
 
-const TAB_ORDER_HEAD = [
-  'ABC_TXT(0)',
-  'ABC_TXT(1)',
-  'ABC_TXT(2)',
-  'D_TXT',
-  'ABCDtoABG_BTN',
-  'ABG_HSB(0)',
-  'ABG_TXT(0)',
-  'ABG_HSB(1)',
-  'ABG_TXT(1)',
-  'ABG_HSB(2)',
-  'ABG_TXT(2)',
-  'ABGtoABCD_BTN',
-  'Area_VSB',
-  'MaxArea_TXT',
-  'exit_BTN',
-  'CLS_BTN',
-  'Picture1',
-  'color_HSB(0)',
-  'color_HSB(1)',
-  'color_HSB(2)',
-];
-const CHECK_BOXES = [
-  'ABC_CHK(0)',
-  'ABC_CHK(1)',
-  'ABC_CHK(2)',
-  'D_CHK',
-  'ABG_CHK(0)',
-  'ABG_CHK(1)',
-  'ABG_CHK(2)',
-];
-const TAB_ORDER_TAIL = ['ABC_HSB(0)', 'ABC_HSB(1)', 'ABC_HSB(2)', 'D_HSB'];
+// The desktop order: the controls up to the colour bars, the "Exp 1/t" boxes in any order, the
+// coefficient sliders last.
+const TAB_ORDER_HEAD = FOCUS_ORDER.slice(0, FOCUS_ORDER.indexOf(CHECK_BOXES[0]));
+const TAB_ORDER_TAIL = FOCUS_ORDER.slice(TAB_ORDER_HEAD.length + CHECK_BOXES.length);
 
 inEachBrowser('keyboard and names', (context) => {
   test('Tab visits the controls in the desktop order', async () => {

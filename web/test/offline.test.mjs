@@ -313,7 +313,8 @@ for (const name of browserNames) {
     });
 
     // On a phone the notice lies above the form wherever the page is scrolled: a tap on its
-    // buttons reaches them and no control under them, and they are a finger's size.
+    // buttons reaches them and no control under them, and they are a finger's size; opened by a
+    // damaged link, whose notice lasts, the link's notice takes no tap of theirs.
     test('on a phone the notice lies above the form, its buttons 44 x 44 and tapped', async () => {
       const second = await changedSite();
       folders.push(second);
@@ -321,7 +322,7 @@ for (const name of browserNames) {
         const { browserContext, url, server } = await visitedBefore(second);
         try {
           const visitor = new Face(await browserContext.newPage(), browserContext, name);
-          await visitor.load(url, window);
+          await visitor.load(`${url}#v=1&a=2&zz=1`, window);
           await visitor.page.waitForFunction(
             (text) => document.getElementById('update')?.innerText.includes(text),
             { polling: 100, timeout: 20000 },
@@ -340,7 +341,7 @@ for (const name of browserNames) {
               (f) => window.scrollTo(0, f * (document.documentElement.scrollHeight - innerHeight)),
               where,
             );
-            const buttons = await visitor.page.$$eval('#update button', (all) =>
+            const buttons = await visitor.page.$$eval('#update button, #notice-close', (all) =>
               all.map((b) => {
                 const r = b.getBoundingClientRect();
                 return {
@@ -355,13 +356,13 @@ for (const name of browserNames) {
             );
             assert.deepEqual(
               buttons.map((b) => b.text),
-              ['Update', 'Not now'],
+              ['Close', 'Update', 'Not now'],
             );
             for (const b of buttons) {
               assert.ok(b.width >= 44 && b.height >= 44, `${b.text}: ${b.width} x ${b.height}`);
               assert.ok(b.hit, `${b.text} takes a tap, scrolled to ${where}`);
             }
-            if (where === 1) await visitor.page.touchscreen.tap(buttons[1].x, buttons[1].y);
+            if (where === 1) await visitor.page.touchscreen.tap(buttons[2].x, buttons[2].y);
           }
           await visitor.page.waitForFunction(() => !document.getElementById('update'), {
             timeout: 3000,

@@ -366,6 +366,48 @@ inEachBrowser('the touch layout', (context) => {
     }
   });
 
+  // The picture's menu on a phone, by a long press: its notice of what it did lies above the
+  // form and the kept picture, its "Close" a finger's target that takes the tap.
+  for (const [title, window] of WINDOWS.slice(0, 2)) {
+    test(`${title}: the picture menu's notice, its "Close" 44 x 44 and tapped`, async () => {
+      const face = await context.open(window);
+      try {
+        await face.alt('E');
+        const picture = await rect(face, `${byName('Picture1')} canvas`);
+        await face.page.touchscreen.touchStart(picture.left + 40, picture.top + 40);
+        await new Promise((done) => setTimeout(done, 900));
+        await face.page.touchscreen.touchEnd();
+        await face.page.waitForSelector('#picture-menu:not([hidden])', { timeout: 3000 });
+        const item = await face.page.$$eval('#picture-menu [role=menuitem]', (items) => {
+          const r = items.find((i) => i.textContent === 'Copy Values').getBoundingClientRect();
+          return { left: r.left, top: r.top, width: r.width, height: r.height };
+        });
+        await tap(face, item);
+        // Copied or refused, the notice says so and offers its "Close".
+        await face.page.waitForSelector('#notice-close:not([hidden])', { timeout: 3000 });
+        const close = await rect(face, '#notice-close');
+        assert.ok(
+          close.width >= TOUCH_TARGET && close.height >= TOUCH_TARGET,
+          `"Close" ${close.width} x ${close.height}`,
+        );
+        assert.ok(close.top >= 0 && close.bottom <= window.height);
+        assert.ok(
+          await face.page.$eval('#notice-close', (element) => {
+            const r = element.getBoundingClientRect();
+            return (
+              document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === element
+            );
+          }),
+        );
+        await tap(face, close);
+        await face.page.waitForSelector('#notice-close[hidden]', { timeout: 3000 });
+        assert.deepEqual(face.errors, []);
+      } finally {
+        await face.close();
+      }
+    });
+  }
+
   // Every entry box asks for a keyboard of digits, minus and point; on iOS, whose decimal pad
   // has no minus sign, for the letter keyboard (its "123" key has all three).
   test('the entry boxes ask for a number keyboard', async () => {
