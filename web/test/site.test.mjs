@@ -1,13 +1,15 @@
 // The site's build finds the page's modules by following their imports, and preloads every
 // module that a preloaded one imports (web/site.mjs): a module added to the page needs no list
-// to be edited. No browser needed.
+// to be edited. It ships the scripts and the style sheet without their comments. No browser
+// needed.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
+import * as espree from 'espree';
 
-import { pageModules, preloadAll } from '../site.mjs';
+import { pageModules, preloadAll, stripScriptComments, stripStyleComments } from '../site.mjs';
 
 const PAGE = `<!doctype html>
 <head>
@@ -86,4 +88,107 @@ test('a module that is not there, or not beside the page, is an error that names
     );
     await assert.rejects(pageModules(await folderWith(present), PAGE), error);
   }
+});
+
+// The shipped scripts lose their comments and nothing else: a comment's look-alikes inside
+// strings, template literals and regular expressions stay, and the code reads the same.
+const SCRIPT = [
+  '// The first line, a comment.',
+  "import { x } from './x.js'; // where x comes from",
+  '',
+  '/* A block',
+  '   of two lines. */',
+  'const url = "https://example.org/a//b"; /* after the code */',
+  "const slashes = '// not a comment', stars = '/* nor this */';",
+  'const template = `// kept ${x /* gone */ + 1} /* kept */`;',
+  'const pattern = /\\/\\/[^/]*\\/\\*/g, divided = 4 / 2 / 1;',
+  'function f() {',
+  '  return /* a comment between return and its value */ x;',
+  '}',
+  'let a = 1 /* a line break inside',
+  '  this comment ends the statement */',
+  'let b = a',
+  '/**/-1;',
+  'export { url, slashes, stars, template, pattern, divided, f, b };',
+  '// The end.',
+  '',
+].join('\n');
+
+test('a script without its comments: the same code, token for token, the rest kept', () => {
+  const stripped = stripScriptComments(SCRIPT);
+  for (const kept of [
+    '"https://example.org/a//b"',
+    "'// not a comment'",
+    "'/* nor this */'",
+    '`// kept ${x',
+    '} /* kept */`',
+    '/\\/\\/[^/]*\\/\\*/g',
+    '4 / 2 / 1',
+  ])
+    assert.ok(stripped.includes(kept), kept);
+  for (const gone of ['first line', 'where x', 'A block', 'after the code', 'gone', 'The end'])
+    assert.ok(!stripped.includes(gone), gone);
+  // The lines the comments stood on go too; a comment that holds a line break leaves one.
+  assert.equal(
+    stripped.split('\n').slice(0, 4).join('\n'),
+    [
+      "import { x } from './x.js';",
+      'const url = "https://example.org/a//b";',
+      "const slashes = '// not a comment', stars = '/* nor this */';",
+      'const template = `// kept ${x + 1} /* kept */`;',
+    ].join('\n'),
+  );
+  assert.match(stripped, /^ {2}return x;$/m);
+  assert.match(stripped, /^let a = 1\nlet b = a\n-1;$/m);
+  assert.ok(stripped.endsWith('};\n'));
+  // Token for token the same, with a line break before the same tokens, no comment left.
+  const options = { ecmaVersion: 'latest', sourceType: 'module', comment: true, loc: true };
+  const read = (code) => {
+    const tokens = espree.tokenize(code, options);
+    return {
+      comments: tokens.comments.length,
+      tokens: tokens.map((token, i) => [
+        token.type,
+        token.value,
+        i > 0 && token.loc.start.line > tokens[i - 1].loc.end.line,
+      ]),
+    };
+  };
+  assert.deepEqual(read(stripped).tokens, read(SCRIPT).tokens);
+  assert.equal(read(stripped).comments, 0);
+  assert.equal(stripScriptComments(stripped), stripped);
+});
+
+test('a classic script is read as one, and a script that does not parse fails the build', () => {
+  // In a classic script (the service worker) <!-- begins a comment.
+  assert.equal(stripScriptComments('a = 1; <!-- old\nb = 2;\n', 'script'), 'a = 1;\nb = 2;\n');
+  assert.throws(() => stripScriptComments('const = 1; // no name\n'), /./);
+});
+
+test('a style sheet without its comments, its strings and addresses kept', () => {
+  const css = [
+    '/* The sheet. */',
+    '',
+    'a::after {',
+    '  content: "/* kept */";  /* gone */',
+    '  background: url(/img/*x.png);',
+    "  --quote: '\\'/* kept too */';",
+    '  /* gone as well */',
+    '  color: red;',
+    '}',
+    '',
+  ].join('\n');
+  assert.equal(
+    stripStyleComments(css),
+    [
+      '',
+      'a::after {',
+      '  content: "/* kept */";',
+      '  background: url(/img/*x.png);',
+      "  --quote: '\\'/* kept too */';",
+      '  color: red;',
+      '}',
+      '',
+    ].join('\n'),
+  );
 });
