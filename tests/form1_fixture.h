@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -23,6 +25,24 @@
 #include "window/toolkit.h"
 
 namespace tarvelo::testing {
+
+// Brings up the real message box of `form` as a user does (a zero coefficient, then a click on
+// the conversion button) and runs `checks` on the box while it is up; the box is closed after,
+// whatever they find, so a test never hangs in it. Gives whether the box came up.
+template <typename Checks>
+bool WithMessageBox(Form1& form, Checks checks) {
+  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
+  bool seen = false;
+  QTimer::singleShot(0, &form, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen = true;
+    const auto close = qScopeGuard([box] { box->accept(); });
+    checks(box);
+  });
+  QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
+  return seen;
+}
 
 // A window whose message box is a stand-in that records each message, together with how
 // many lines the picture held when it was shown. Given a time, the stand-in waits that long

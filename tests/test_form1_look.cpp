@@ -560,14 +560,7 @@ void Form1LookTest::messageStandsOut() {
   Form1 form;  // with the real modal box
   form.show();
   QVERIFY(QTest::qWaitForWindowActive(&form));
-  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
-  bool seen = false;
-  QTimer::singleShot(0, &form, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QVERIFY(box);
-    seen = true;
-    // Closed whatever the checks find, so the test never hangs in the box.
-    const auto close = qScopeGuard([box] { box->accept(); });
+  QVERIFY(WithMessageBox(form, [&](QMessageBox* box) {
     QVERIFY(QTest::qWaitForWindowExposed(box));
     const Shot shot = TakeShot(box);
     QAbstractButton* ok = box->button(QMessageBox::Ok);
@@ -582,9 +575,7 @@ void Form1LookTest::messageStandsOut() {
                               .arg(ink.count)
                               .arg(ink.contrast)));
     }
-  });
-  QTest::keyClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::Key_Space);
-  QVERIFY(seen);
+  }));
 }
 
 QTEST_MAIN(Form1LookTest)

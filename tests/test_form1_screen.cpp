@@ -563,21 +563,13 @@ void Form1ScreenTest::messageBoxInTheFormsColours() {
   Form1 form;  // with the real modal box
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
-  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
-  bool seen = false;
-  QTimer::singleShot(0, &form, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QVERIFY(box);
-    seen = true;
-    const auto close = qScopeGuard([box] { box->accept(); });
+  QVERIFY(WithMessageBox(form, [&](QMessageBox* box) {
     for (const QPalette::ColorRole role :
          {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText}) {
       QCOMPARE(box->palette().color(role), form.palette().color(role));
     }
     QCOMPARE(box->palette().color(QPalette::Window), QColor(192, 192, 192));
-  });
-  QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
-  QVERIFY(seen);
+  }));
 }
 
 // The focus frame takes the desktop's highlight colour where it stands out from the grey form

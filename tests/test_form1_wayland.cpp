@@ -65,14 +65,7 @@ void Form1WaylandTest::messageBoxIsADialogOfTheWindowInItsFrame() {
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTRY_VERIFY(form.windowHandle()->frameMargins().top() > 0);
-  form.findChild<QLineEdit*>(QStringLiteral("ABC_TXT(0)"))->setText(QStringLiteral("0"));
-  bool seen = false;
-  QTimer::singleShot(0, &form, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QVERIFY(box);
-    seen = true;
-    // Closed whatever the checks find, so the test never hangs in the box.
-    const auto close = qScopeGuard([box] { box->accept(); });
+  QVERIFY(WithMessageBox(form, [&](QMessageBox* box) {
     QVERIFY(QTest::qWaitForWindowExposed(box));
     QVERIFY(box->isModal());
     const Qt::WindowFlags flags = box->windowHandle()->flags();
@@ -85,9 +78,7 @@ void Form1WaylandTest::messageBoxIsADialogOfTheWindowInItsFrame() {
     // Where the toolkit places it: centred over the window. (The compositor has the last
     // word: weston places every new window at a point of its own choosing.)
     QVERIFY(form.frameGeometry().contains(box->frameGeometry().center()));
-  });
-  QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ABCDtoABG_BTN")), Qt::LeftButton);
-  QVERIFY(seen);
+  }));
   QCOMPARE(form.LinesDrawn(), std::uint64_t{6});
 }
 
