@@ -124,6 +124,14 @@ QString WithoutMnemonic(QString caption) {
   return caption;
 }
 
+void KeepLargeGlyphs() {
+  // A glyph is kept when its pixel size times the scale of the painter is at most this: the
+  // form's largest type, 28 pixels, up to nine device pixels a pixel.
+  static constexpr char kLargestKept[] = "256";
+  if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", kLargestKept);
+}
+
 QFont FormFont(const QFont& desktop, const QWidget* form) {
   QFont font = desktop;
   font.setPointSizeF(AtLayoutDensity(form, kFormPoints));

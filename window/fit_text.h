@@ -15,6 +15,13 @@ class QLineEdit;
 
 namespace tarvelo::toolkit {
 
+// Lets the toolkit keep the form's largest glyphs as images, as it keeps the small ones. It
+// draws a glyph of more than 64 device pixels (a size-21 entry text at three device pixels a
+// pixel) as an outline at every repaint, which took half of a slider step at that density.
+// The limit is the process's and read at the first text drawn, so this is called before the
+// window shows; a limit the user's environment sets is kept.
+void KeepLargeGlyphs();
+
 // The form's default font: the desktop's face at a size fixed to the layout, for `form`'s
 // screen.
 QFont FormFont(const QFont& desktop, const QWidget* form);

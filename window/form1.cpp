@@ -164,6 +164,7 @@ void ShowModalMessage(QWidget* parent, const QString& message) {
 Form1::Form1(MessageBox messageBox, QWidget* parent)
     : QWidget(parent), messageBox_(std::move(messageBox)) {
   InstallAccessibleRoles();
+  KeepLargeGlyphs();
   FollowPixelRatio();  // the screen's density, before anything is drawn
   if (!messageBox_)
     messageBox_ = [this](const QString& message) { ShowModalMessage(this, message); };
