@@ -48,6 +48,13 @@ std::vector<QString> EntryTexts(const QWidget& window) {
   return texts;
 }
 
+std::vector<QFont> EntryFonts(const QWidget& window) {
+  std::vector<QFont> fonts;
+  for (const QString& name : EntryNames())
+    fonts.push_back(window.findChild<QLineEdit*>(name)->font());
+  return fonts;
+}
+
 void MoveToStart(Form1& window, const EventPlan& plan) {
   Slider(window)->setValue(plan.start);
   DeliverPosted();
@@ -67,6 +74,7 @@ EventPlan RecordPlan(Form1& window) {
     DeliverPosted();
     step.position = slider->value();
     step.texts = EntryTexts(window);
+    step.fonts = EntryFonts(window);
     for (std::size_t i = 0; i < step.texts.size(); ++i) {
       if (step.texts[i] != before[i]) step.changed.push_back(static_cast<int>(i));
     }

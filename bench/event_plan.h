@@ -5,6 +5,7 @@
 // triangle is drawn whole and no product is zero, and what each step shows afterwards.
 
 #include <QAbstractSlider>
+#include <QFont>
 #include <QLineF>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,7 @@ struct PlanStep {
   int position;                 // the slider's value after the step
   std::vector<int> changed;     // indices into EntryNames() of the texts the step changes
   std::vector<QString> texts;   // every entry's text after the step, as EntryNames()
+  std::vector<QFont> fonts;     // and its font, which the program fits to the text
   std::vector<PlanLine> lines;  // the scene the step draws, in drawing order
 };
 
@@ -58,5 +60,8 @@ void PaintLines(QImage& image, const std::vector<PlanLine>& lines);
 
 // The entry texts of a window, as EntryNames().
 std::vector<QString> EntryTexts(const QWidget& window);
+
+// The entries' fonts, as EntryNames().
+std::vector<QFont> EntryFonts(const QWidget& window);
 
 }  // namespace tarvelo::bench

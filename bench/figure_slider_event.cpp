@@ -5,7 +5,8 @@
 // changed is painted and the frame is flushed inside the timed part.
 //
 // The floor: a plain copy of the same window (same controls, places, fonts and texts) in
-// which the same step is set directly: the slider's value, the entry texts that change, the
+// which the same step is set directly: the slider's value, the entry texts that change (and
+// their fonts, where the program's fitting of a text to its box changed the size), the
 // same lines drawn the fastest way there is (the program's own line drawing, into a pixel
 // buffer of the same size, density and byte order shown through an image over its pixels)
 // and the same parts of the drawing area repainted, then the same delivery of the repaint.
@@ -15,6 +16,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -51,7 +53,10 @@ class Floor {
 
   void Step(const PlanStep& step) {
     slider_->setValue(step.position);
-    for (int i : step.changed) entries_[i]->setText(step.texts[i]);
+    for (int i : step.changed) {
+      entries_[i]->setText(step.texts[i]);
+      if (entries_[i]->font() != step.fonts[i]) entries_[i]->setFont(step.fonts[i]);
+    }
     for (const PlanLine& line : step.lines) {
       buffer_.Line(static_cast<float>(line.twips.x1()), static_cast<float>(line.twips.y1()),
                    static_cast<float>(line.twips.x2()), static_cast<float>(line.twips.y2()),
@@ -98,6 +103,11 @@ QString Describe(const PaintCount& count) {
     parts << QStringLiteral("%1 %2x %3px").arg(name).arg(value.first).arg(value.second);
   }
   return parts.join(QStringLiteral(", "));
+}
+
+// What a widget shows, as the window's backing store would hold it.
+QImage ShownPixels(QWidget* widget) {
+  return widget ? widget->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 // The image format of the window's backing store, which the picture is copied into.
@@ -165,6 +175,18 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
   }
   programSet.Clear();
   floorSet.Clear();
+  // The floor is a floor only where it shows what the program shows: after the same cycle,
+  // its picture and the entries the plan changes, pixel for pixel.
+  bool sameShown = ShownPixels(program.findChild<QWidget*>(QStringLiteral("Picture1"))) ==
+                   ShownPixels(floor.Window().Picture());
+  for (int i = 0; i < EntryNames().size(); ++i) {
+    const bool changes = std::any_of(plan.steps.begin(), plan.steps.end(), [i](const PlanStep& s) {
+      return std::find(s.changed.begin(), s.changed.end(), i) != s.changed.end();
+    });
+    if (!changes) continue;
+    sameShown = sameShown && ShownPixels(program.findChild<QWidget*>(EntryNames()[i])) ==
+                                 ShownPixels(floor.Window().Get(EntryNames()[i]));
+  }
   programPaints.Unwatch(program);
   floorPaints.Unwatch(floor.Window());
   std::fprintf(stderr, "  one cycle of %zu events repaints, program: %s\n  floor: %s\n",
@@ -219,6 +241,10 @@ std::vector<Figure> SliderEventFigures(const Effort& effort) {
                        .arg(floorSet.Median(), 0, 'f', 1);
   if (!followed) {
     figure.detail += QStringLiteral("; THE PROGRAM DID NOT FOLLOW THE PLAN");
+    figure.ratio = qInf();
+  }
+  if (!sameShown) {
+    figure.detail += QStringLiteral("; THE FLOOR SHOWED OTHER PIXELS");
     figure.ratio = qInf();
   }
   return {figure};

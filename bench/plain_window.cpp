@@ -129,7 +129,7 @@ QDataStream& operator>>(QDataStream& in, WindowLook& look) {
 }
 
 PlainPicture::PlainPicture(QSize imageSize, QImage::Format format, QColor fill, QWidget* parent)
-    : QWidget(parent), image_(imageSize, format) {
+    : QWidget(parent), image_(imageSize, format), fill_(fill) {
   image_.fill(fill);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -138,9 +138,18 @@ PlainPicture::PlainPicture(QSize imageSize, QImage::Format format, QColor fill, 
 // rectangle it copies rows, with a region of many it blends span by span.
 void PlainPicture::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The source rectangle is in the image's own pixels: at a density of more than one it is
+  // the logical rectangle times the density, so that each pixel is copied once, unscaled.
+  const qreal ratio = image_.devicePixelRatio();
+  const QRect picture(QPoint(0, 0), (QSizeF(image_.size()) / ratio).toSize());
   for (const QRect& area : event->region()) {
     painter.setClipRect(area);
-    painter.drawImage(area, image_, area);
+    const QRect shown = area & picture;
+    if (shown != area) painter.fillRect(area, fill_);
+    if (shown.isEmpty()) continue;
+    painter.drawImage(QRectF(shown), image_,
+                      QRectF(shown.x() * ratio, shown.y() * ratio, shown.width() * ratio,
+                             shown.height() * ratio));
   }
 }
 

@@ -76,6 +76,7 @@ class PlainPicture : public QWidget {
 
  private:
   QImage image_;
+  QColor fill_;  // beyond the image
 };
 
 // A window made from a look, with no logic: no handlers, no layout code, no properties of
