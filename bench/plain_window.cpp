@@ -159,7 +159,8 @@ QWidget* MakeControl(const ControlLook& c, QWidget* parent, PlainPicture** pictu
   using Kind = ControlLook::Kind;
   switch (c.kind) {
     case Kind::kScrollBar: {
-      auto* bar = new QScrollBar(c.orientation, parent);
+      // Its thumb's move repaints what the program's repaints, the cheapest way known.
+      auto* bar = new toolkit::ThumbRepaintingBar(c.orientation, parent);
       bar->setRange(c.minimum, c.maximum);
       bar->setValue(c.value);
       bar->setSingleStep(c.singleStep);

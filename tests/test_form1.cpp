@@ -55,6 +55,7 @@ class Form1Test : public QObject {
   void keysAndTroughStepByOne_data();
   void keysAndTroughStepByOne();
   void dragGivesOneChangeOnRelease();
+  void aStepRepaintsTheThumbAlone();
   void conversions_data();
   void conversions();
   void zeroProductShowsMessageAndRedrawsOnce_data();
@@ -271,6 +272,69 @@ void Form1Test::dragGivesOneChangeOnRelease() {
   QVERIFY(bar->value() > 100);
   QCOMPARE(w.form->Direction(), false);
   QVERIFY(w.Lines() > 0);
+}
+
+// A step of a slider repaints where its thumb was and where it is, and not the rest of the
+// bar, except onto and from either end, where the arrows may change; what the window shows of
+// the bar afterwards is what a whole repaint shows.
+void Form1Test::aStepRepaintsTheThumbAlone() {
+  Window w;
+  w.ShowActive();
+  auto* bar = w.Get<QScrollBar>("ABG_HSB(0)");
+  // What the bar's paint events cover.
+  struct Paints : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } paints;
+  bar->installEventFilter(&paints);
+  QRegion& painted = paints.painted;
+  const auto shownBar = [&] {
+    auto* store = dynamic_cast<QImage*>(w.form->backingStore()->paintDevice());
+    if (!store) return QImage();
+    const qreal ratio = store->devicePixelRatio();
+    const QRect area(bar->mapTo(w.form.get(), QPoint(0, 0)) * ratio, bar->size() * ratio);
+    QImage shown = store->copy(area).convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    return shown;
+  };
+  using Action = QAbstractSlider::SliderAction;
+  const int low = bar->minimum();
+  const int high = bar->maximum();
+  const struct {
+    const char* what;
+    int from;
+    Action action;
+    bool whole;
+  } steps[] = {
+      {"up in the middle", 100, Action::SliderSingleStepAdd, false},
+      {"down in the middle", 100, Action::SliderSingleStepSub, false},
+      {"onto the far end", high - 1, Action::SliderSingleStepAdd, true},
+      {"from the far end", high, Action::SliderSingleStepSub, true},
+      {"onto the near end", low + 1, Action::SliderSingleStepSub, true},
+      {"from the near end", low, Action::SliderSingleStepAdd, true},
+      {"a page in the middle", 50, Action::SliderPageStepAdd, false},
+  };
+  for (const auto& step : steps) {
+    bar->setValue(step.from);
+    QCoreApplication::sendPostedEvents();
+    painted = QRegion();
+    bar->triggerAction(step.action);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(!painted.isEmpty(), step.what);
+    if (step.whole) {
+      QVERIFY2(painted.contains(bar->rect()), step.what);
+    } else {
+      qint64 pixels = 0;
+      for (const QRect& r : painted) pixels += qint64{r.width()} * r.height();
+      QVERIFY2(pixels * 2 < qint64{bar->width()} * bar->height(), step.what);
+    }
+    const QImage shown = shownBar();
+    bar->repaint();
+    QVERIFY2(!shown.isNull() && shown == shownBar(), step.what);
+  }
 }
 
 void Form1Test::conversions_data() {

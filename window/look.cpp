@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +127,41 @@ QStyle* ControlStyle() {
     style->setParent(qApp);
   }
   return style;
+}
+
+// ---- A scroll bar's thumb -----------------------------------------------------------------
+
+void ThumbRepaintingBar::sliderChange(SliderChange change) {
+  if (change != SliderValueChange) return QScrollBar::sliderChange(change);
+  const QRect now = ThumbPlace();
+  const bool atEnd = AtEnd();
+  if (shown_.isEmpty() || now.isEmpty() || atEnd || atEnd_) {
+    update();
+  } else {
+    update(shown_);
+    update(now);
+  }
+  shown_ = now;
+  atEnd_ = atEnd;
+}
+
+void ThumbRepaintingBar::paintEvent(QPaintEvent* event) {
+  QScrollBar::paintEvent(event);
+  shown_ = ThumbPlace();
+  atEnd_ = AtEnd();
+}
+
+QRect ThumbRepaintingBar::ThumbPlace() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect thumb =
+      style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+  if (thumb.isEmpty()) return {};
+  // Two pixels beyond each end, where the style may draw the thumb's edge or shadow.
+  constexpr int kBeyond = 2;
+  return orientation() == Qt::Horizontal
+             ? QRect(thumb.left() - kBeyond, 0, thumb.width() + 2 * kBeyond, height())
+             : QRect(0, thumb.top() - kBeyond, width(), thumb.height() + 2 * kBeyond);
 }
 
 // ---- The focus frame ---------------------------------------------------------------------

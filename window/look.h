@@ -8,6 +8,8 @@
 #include <QFocusFrame>
 #include <QPalette>
 #include <QPointer>
+#include <QRect>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
 
@@ -50,6 +52,27 @@ QPalette ControlPalette(Colour back, const QColor& desktopHighlight);
 // with an outline around each scroll bar in the palette's dark colour, so that its track
 // stands out from the form. One for the program, kept by the application.
 QStyle* ControlStyle();
+
+// A scroll bar whose change of value repaints where its thumb was and where it is, across the
+// bar, and not the whole bar, whose track the style draws as a gradient (at three device
+// pixels a pixel that took more than the rest of a slider step). The whole bar at either end
+// and on the way from it, where the style may draw an arrow otherwise.
+class ThumbRepaintingBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // The thumb's place across the bar, and a little beyond its ends.
+  QRect ThumbPlace() const;
+  bool AtEnd() const { return value() == minimum() || value() == maximum(); }
+
+  QRect shown_;  // the thumb's place when last painted or repainted; none before the first
+  bool atEnd_ = true;
+};
 
 // Paints the frame of the keyboard focus over the focused control of its parent: a widget on
 // top of all the controls that takes no input and covers only the frame, so that repainting

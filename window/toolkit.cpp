@@ -39,9 +39,9 @@ bool AlreadyShows(const QLineEdit* box, const Text& text) {
 // Home towards Min, down, Page Down and End towards Max, as the toolkit does; the left and
 // right arrows towards the left and right end of a horizontal bar (the toolkit's are the
 // other way round), of a vertical one towards Min and Max.
-class ScrollBar : public QScrollBar {
+class ScrollBar : public ThumbRepaintingBar {
  public:
-  using QScrollBar::QScrollBar;
+  using ThumbRepaintingBar::ThumbRepaintingBar;
 
   // An arrow or trough held down repeats its step until the mouse is released. A modal box
   // keeps the release from this bar, so the press is ended here instead.
@@ -55,7 +55,8 @@ class ScrollBar : public QScrollBar {
   }
 
  protected:
-  // The outline around the bar is the control style's (look.h).
+  // A step repaints the thumb's two places alone, and the outline around the bar is the
+  // control style's (look.h).
   void keyPressEvent(QKeyEvent* event) override {
     const bool left = event->key() == Qt::Key_Left;
     if (!left && event->key() != Qt::Key_Right) return QScrollBar::keyPressEvent(event);
@@ -130,7 +131,11 @@ QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent) {
   bar->setRange(0, 0);
   bar->setSingleStep(1);
   bar->setPageStep(1);
-  bar->setTracking(false);
+  // A held thumb gives one change, when released: the bar does not track it while it is
+  // held. Otherwise it tracks, so that a step moves the thumb by its change of value alone,
+  // which repaints the thumb's two places; an untracked step repaints the whole bar first.
+  QObject::connect(bar, &QAbstractSlider::sliderPressed, bar, [bar] { bar->setTracking(false); });
+  QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar] { bar->setTracking(true); });
   bar->setFocusPolicy(Qt::StrongFocus);
   return bar;
 }
