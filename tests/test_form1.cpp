@@ -300,6 +300,11 @@ void Form1Test::aStepRepaintsTheThumbAlone() {
     shown.setDevicePixelRatio(1);
     return shown;
   };
+  // After the thumb was dragged, as before it.
+  const QPoint thumb = Centre(bar, QStyle::SC_ScrollBarSlider);
+  QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+  QTest::mouseMove(bar, thumb + QPoint(20, 0));
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb + QPoint(20, 0));
   using Action = QAbstractSlider::SliderAction;
   const int low = bar->minimum();
   const int high = bar->maximum();

@@ -57,6 +57,20 @@ class ScrollBar : public ThumbRepaintingBar {
  protected:
   // A step repaints the thumb's two places alone, and the outline around the bar is the
   // control style's (look.h).
+  // A held thumb gives one change, when released: the bar does not track it while the mouse
+  // holds it (a press that jumps the thumb to it included). Otherwise it tracks, so that a
+  // step moves the thumb by its change of value alone, which repaints the thumb's two places;
+  // an untracked step repaints the whole bar first.
+  void mousePressEvent(QMouseEvent* event) override {
+    setTracking(false);
+    QScrollBar::mousePressEvent(event);
+    if (!isSliderDown()) setTracking(true);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QScrollBar::mouseReleaseEvent(event);
+    if (!isSliderDown()) setTracking(true);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     const bool left = event->key() == Qt::Key_Left;
     if (!left && event->key() != Qt::Key_Right) return QScrollBar::keyPressEvent(event);
@@ -131,11 +145,6 @@ QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent) {
   bar->setRange(0, 0);
   bar->setSingleStep(1);
   bar->setPageStep(1);
-  // A held thumb gives one change, when released: the bar does not track it while it is
-  // held. Otherwise it tracks, so that a step moves the thumb by its change of value alone,
-  // which repaints the thumb's two places; an untracked step repaints the whole bar first.
-  QObject::connect(bar, &QAbstractSlider::sliderPressed, bar, [bar] { bar->setTracking(false); });
-  QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar] { bar->setTracking(true); });
   bar->setFocusPolicy(Qt::StrongFocus);
   return bar;
 }
