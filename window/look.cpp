@@ -132,7 +132,11 @@ QStyle* ControlStyle() {
 // ---- A scroll bar's thumb -----------------------------------------------------------------
 
 void ThumbRepaintingBar::sliderChange(SliderChange change) {
-  if (change != SliderValueChange) return QScrollBar::sliderChange(change);
+  // A bar not shown yet is painted whole when it shows.
+  if (change != SliderValueChange || !isVisible()) {
+    shown_ = QRect();
+    return QScrollBar::sliderChange(change);
+  }
   const QRect now = ThumbPlace();
   const bool atEnd = AtEnd();
   if (shown_.isEmpty() || now.isEmpty() || atEnd || atEnd_) {
