@@ -56,11 +56,10 @@ class ScrollBar : public ThumbRepaintingBar {
 
  protected:
   // A step repaints the thumb's two places alone, and the outline around the bar is the
-  // control style's (look.h).
-  // A held thumb gives one change, when released: the bar does not track it while the mouse
-  // holds it (a press that jumps the thumb to it included). Otherwise it tracks, so that a
-  // step moves the thumb by its change of value alone, which repaints the thumb's two places;
-  // an untracked step repaints the whole bar first.
+  // control style's (look.h). A held thumb gives one change, when released: the bar does not
+  // track it while the mouse holds it (a press that jumps the thumb there included).
+  // Otherwise it tracks, so that a step moves the thumb by its change of value alone; a bar
+  // that does not track repaints itself whole first.
   void mousePressEvent(QMouseEvent* event) override {
     setTracking(false);
     QScrollBar::mousePressEvent(event);
