@@ -1,6 +1,7 @@
 #include "view/pixel_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -262,26 +263,30 @@ void PixelBuffer::TakeDirtyRects(std::vector<PixelRect>& rects) {
     rects.push_back({0, 0, width_, height_});
     return;
   }
-  const auto dirty = [this](std::size_t tile) { return (tiles_[tile >> 6] >> (tile & 63)) & 1u; };
+  // The first tile from `from` on, before `end`, that is dirty (or clean): a word of 64 tiles
+  // at a time, so that a step's few dirty tiles cost little to find in a large picture.
+  const auto next = [this](std::size_t from, std::size_t end, bool dirty) {
+    while (from < end) {
+      const std::uint64_t word = dirty ? tiles_[from >> 6] : ~tiles_[from >> 6];
+      const std::uint64_t ahead = word >> (from & 63);
+      if (ahead != 0)
+        return std::min(end, from + static_cast<std::size_t>(std::countr_zero(ahead)));
+      from = (from | 63) + 1;
+    }
+    return end;
+  };
   above_.clear();
   for (std::size_t ty = 0; ty < tilesDown_; ++ty) {
     runs_.clear();
     const std::size_t row = ty * tilesAcross_;
+    const std::size_t rowEnd = row + tilesAcross_;
     const int y = static_cast<int>(ty) * kTileSide;
     const int bottom = std::min(y + kTileSide, height_);
     std::size_t a = 0;  // the first run of the row above that may match
-    for (std::size_t tx = 0; tx < tilesAcross_;) {
-      const std::size_t tile = row + tx;
-      if ((tile & 63) == 0 && tiles_[tile >> 6] == 0) {
-        tx += 64;  // a word of clean tiles
-        continue;
-      }
-      if (!dirty(tile)) {
-        ++tx;
-        continue;
-      }
-      std::size_t end = tx + 1;
-      while (end < tilesAcross_ && dirty(row + end)) ++end;
+    for (std::size_t first = next(row, rowEnd, true); first < rowEnd;) {
+      const std::size_t last = next(first + 1, rowEnd, false);
+      const std::size_t tx = first - row;
+      const std::size_t end = last - row;
       // The same run in the row above: its rectangle grows down over this row.
       while (a < above_.size() && above_[a].from < tx) ++a;
       if (a < above_.size() && above_[a].from == tx && above_[a].to == end) {
@@ -294,7 +299,7 @@ void PixelBuffer::TakeDirtyRects(std::vector<PixelRect>& rects) {
         runs_.push_back({tx, end, rects.size()});
         rects.push_back({x, y, right - x, bottom - y});
       }
-      tx = end;
+      first = next(last, rowEnd, true);
     }
     std::swap(runs_, above_);
   }
