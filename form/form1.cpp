@@ -159,6 +159,33 @@ char AccessKeyOf(std::string_view caption) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// The order of the description, back to front, except that where an equation label runs under
+// the next entry box the box is in front, and a cross-point slider stays in front of the top of
+// its entry box; and each control's place in it. Made once, when the program is built.
+constexpr std::array<Id, kControlCount> MakeStacking() {
+  std::array<Id, kControlCount> order{};
+  std::size_t n = 0;
+  const auto raised = [](int id) {
+    return (id >= kABC_TXT0 && id < kABC_TXT0 + 3) || id == kD_TXT ||
+           (id >= kABG_HSB0 && id < kABG_HSB0 + 3);
+  };
+  for (int id = 0; id < kControlCount; ++id) {
+    if (!raised(id)) order[n++] = Id(id);
+  }
+  for (Id id : {ABC_TXT(0), ABC_TXT(1), ABC_TXT(2), kD_TXT, ABG_HSB(0), ABG_HSB(1), ABG_HSB(2)}) {
+    order[n++] = id;
+  }
+  return order;
+}
+constexpr std::array<Id, kControlCount> kStacking = MakeStacking();
+
+constexpr std::array<std::size_t, kControlCount> MakeStackingPlace() {
+  std::array<std::size_t, kControlCount> place{};
+  for (std::size_t k = 0; k < kControlCount; ++k) place[kStacking[k]] = k;
+  return place;
+}
+constexpr std::array<std::size_t, kControlCount> kStackingPlace = MakeStackingPlace();
+
 }  // namespace
 
 Form1::Form1(double devicePixelRatio, HandlerTrace trace, PixelOrder order)
@@ -198,32 +225,15 @@ void Form1::Traced(std::string_view handler, int index) const {
   trace_(std::string(handler) + "(" + std::to_string(index) + ")", *this);
 }
 
-std::array<Id, kControlCount> Form1::StackingOrder() {
-  // The order of the description, except that where an equation label runs under the next
-  // entry box the box is in front, and a cross-point slider stays in front of the top of its
-  // entry box.
-  std::array<Id, kControlCount> order{};
-  std::size_t n = 0;
-  const auto raised = [](int id) {
-    return (id >= kABC_TXT0 && id < kABC_TXT0 + 3) || id == kD_TXT ||
-           (id >= kABG_HSB0 && id < kABG_HSB0 + 3);
-  };
-  for (int id = 0; id < kControlCount; ++id) {
-    if (!raised(id)) order[n++] = Id(id);
-  }
-  for (Id id : {ABC_TXT(0), ABC_TXT(1), ABC_TXT(2), kD_TXT, ABG_HSB(0), ABG_HSB(1), ABG_HSB(2)}) {
-    order[n++] = id;
-  }
-  return order;
+const std::array<Id, kControlCount>& Form1::StackingOrder() {
+  return kStacking;
 }
 
 Twips Form1::ShownPart(Id id) const {
   const Twips& place = controls_[id].place;
   int left = place.left, top = place.top;
   int right = place.left + place.width, bottom = place.top + place.height;
-  const std::array<Id, kControlCount> order = StackingOrder();
-  const auto behind = std::find(order.begin(), order.end(), id);
-  for (auto front = behind + 1; front < order.end(); ++front) {
+  for (auto front = kStacking.begin() + kStackingPlace[id] + 1; front < kStacking.end(); ++front) {
     const Twips& f = controls_[*front].place;
     const int fLeft = f.left, fTop = f.top, fRight = f.left + f.width, fBottom = f.top + f.height;
     if (fRight <= left || fLeft >= right || fBottom <= top || fTop >= bottom) continue;

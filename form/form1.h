@@ -55,7 +55,7 @@ class Form1 {
 
   // The controls, their stacking (back to front) and the keyboard focus order.
   const Control& operator[](Id id) const { return controls_[id]; }
-  static std::array<Id, kControlCount> StackingOrder();
+  static const std::array<Id, kControlCount>& StackingOrder();
   // The part of a control that the controls in front of it leave showing: its place, less a
   // band along an edge that a control in front covers across the whole width or height.
   Twips ShownPart(Id id) const;

@@ -251,7 +251,6 @@ void Form1::BuildWidgets() {
       widget->setPalette(controlPalette);
     }
     widgets_[id] = widget;
-    widget->installEventFilter(this);
   }
   for (Id id : form::Form1::StackingOrder()) widgets_[id]->raise();
   focusFrames_ = new FocusFrames(this);
@@ -507,6 +506,13 @@ void Form1::ScrollForm(bool scroll) {
     if (!widget || std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end()) continue;
     widget->setParent(to);
     widget->show();
+    // The controls' wheel and keys matter to the form only while it scrolls (eventFilter):
+    // watched only then, so that the many events of a window that fits pass no filter.
+    if (scroll) {
+      widget->installEventFilter(this);
+    } else {
+      widget->removeEventFilter(this);
+    }
   }
   focusFrames_ = new FocusFrames(to);
   focusFrames_->show();
